@@ -1,0 +1,177 @@
+#include "data/results_file.h"
+
+#include "data/draw_calendar.h"
+#include "platform/Convert.h"
+#include "platform/Exception.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <optional>
+
+TIntegerGrid *DrawResults = nullptr;
+int16_t HighestNumber = 49;
+int16_t NumbersPerDraw = 7;
+
+const QString ResultsFileName = QStringLiteral("LOTNUM.INI");
+const QString SectionNumberInfo = QStringLiteral("Number Information");
+const QString SectionUserNumbers = QStringLiteral("user numbers");
+
+namespace {
+std::optional<QString> g_exeDirectory;
+}
+
+int EffectiveNumbersPerDraw()
+{
+    return NumbersPerDraw >= 1 && NumbersPerDraw <= MaxBallsPerDraw ? NumbersPerDraw : MaxBallsPerDraw;
+}
+
+int EffectiveHighestNumber()
+{
+    if (HighestNumber < 1)
+        return 49;
+    return HighestNumber > MaxBallNumber ? MaxBallNumber : HighestNumber;
+}
+
+void SetExeDirectoryOverride(const QString &directory)
+{
+    if (directory.isEmpty()) {
+        g_exeDirectory.reset();
+        return;
+    }
+    g_exeDirectory = directory.endsWith(QLatin1Char('/')) ? directory : directory + QLatin1Char('/');
+}
+
+QString ExeDirectory()
+{
+    if (g_exeDirectory)
+        return *g_exeDirectory;
+    QString path;
+    if (QCoreApplication::instance())
+        path = QCoreApplication::applicationFilePath();
+    if (path.isEmpty())
+        path = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+std::unique_ptr<TIniFile> OpenIniFile(const QString &name)
+{
+    return std::make_unique<TIniFile>(ExeDirectory() + name);
+}
+
+std::vector<int16_t> ParseNumberList(const QString &text, int highestIndex)
+{
+    std::vector<int16_t> result(highestIndex < 0 ? 0 : static_cast<size_t>(highestIndex) + 1, 0);
+    const qsizetype n = text.size();
+    qsizetype at = 0;
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    for (size_t i = 0; i < result.size(); ++i) {
+        while (at < n && !isDigit(text[at]))
+            ++at;
+        if (at >= n)
+            break;
+        qsizetype end = at;
+        while (end < n && isDigit(text[end]))
+            ++end;
+        const int32_t value = StrToInt(text.mid(at, end - at));
+        result[i] = static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF));
+        at = end;
+    }
+    return result;
+}
+
+std::array<uint8_t, 7> DecodeDrawLine(const QString &value)
+{
+    const std::vector<int16_t> numbers = ParseNumberList(value.left(TIniFile::MaxValueLength), 6);
+    std::array<uint8_t, 7> out{};
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<uint8_t>(numbers[i] & 0xFF);
+    return out;
+}
+
+void LoadResults()
+{
+    if (!DrawResults)
+        DrawResults = new TIntegerGrid();
+    else
+        DrawResults->Clear();
+
+    const std::unique_ptr<TIniFile> ini = OpenIniFile(ResultsFileName);
+    if (ini->ReadFailed())
+        throw Exception(FormatMessage(QStringLiteral("Unable to read %s"), QFileInfo(ini->FileName()).absoluteFilePath()));
+    HighestNumber = static_cast<int16_t>(ini->ReadInteger(SectionNumberInfo, QStringLiteral("from"), 49));
+    NumbersPerDraw = static_cast<int16_t>(ini->ReadInteger(SectionNumberInfo, QStringLiteral("how many"), 7));
+    const int columns = EffectiveNumbersPerDraw();
+
+    QStringList keys;
+    ini->ReadSection(SectionUserNumbers, keys);
+
+    // Decode first and store afterwards, highest draw first, so the table's row block
+    // is allocated once at its final size rather than once per draw.
+    struct Draw {
+        uint16_t number;
+        std::array<uint8_t, 7> balls;
+    };
+    std::vector<Draw> draws;
+    draws.reserve(static_cast<size_t>(keys.size()));
+    std::optional<EConvertError> failure;
+    try {
+        for (const QString &key : keys) {
+            const int32_t d = StrToInt(key);
+            const QString value = ini->ReadString(SectionUserNumbers, key, QString());
+            if (value.isEmpty())
+                continue;
+            const std::array<uint8_t, 7> balls = DecodeDrawLine(value);
+            // Keys outside the calendar's draws are not draws: they are left out.
+            if (d < 1 || d > HighestCalendarDraw)
+                continue;
+            draws.push_back(Draw{static_cast<uint16_t>(d), balls});
+        }
+    } catch (const EConvertError &e) {
+        failure = e; // the draws read before it are kept
+    }
+
+    size_t highest = 0;
+    for (size_t i = 1; i < draws.size(); ++i)
+        if (draws[i].number > draws[highest].number)
+            highest = i;
+    const auto store = [&](const Draw &draw) {
+        for (int j = 1; j <= columns; ++j)
+            DrawResults->SetValue(draw.number, static_cast<uint16_t>(j), draw.balls[j - 1]);
+    };
+    if (!draws.empty())
+        store(draws[highest]);
+    for (const Draw &draw : draws)
+        store(draw);
+
+    if (failure)
+        throw *failure;
+}
+
+void SaveResults(const TCellSource &grid)
+{
+    const std::unique_ptr<TIniFile> ini = OpenIniFile(ResultsFileName);
+    ini->EraseSection(SectionUserNumbers);
+    ini->EraseSection(SectionNumberInfo);
+    ini->WriteInteger(SectionNumberInfo, QStringLiteral("from"), HighestNumber);
+    ini->WriteInteger(SectionNumberInfo, QStringLiteral("how many"), NumbersPerDraw);
+    const int columns = EffectiveNumbersPerDraw();
+    const int rows = grid.RowCount();
+    QString value;
+    for (int r = 1; r <= rows; ++r) {
+        value.clear();
+        for (int j = 1; j <= columns; ++j) {
+            value += grid.CellText(j + 1, r - 1);
+            value += QLatin1Char(' ');
+        }
+        ini->WriteString(SectionUserNumbers, IntToStr(r), value);
+    }
+    // One atomic write: on failure the old file stays as it was.
+    ini->UpdateFile();
+}
+
+void FreeResults()
+{
+    delete DrawResults;
+    DrawResults = nullptr;
+}

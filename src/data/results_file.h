@@ -1,0 +1,43 @@
+#pragma once
+
+#include "data/results_table.h"
+#include "platform/CellSource.h"
+#include "platform/IniFile.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The draws, row = draw number, column = ball position (the last is the bonus ball).
+extern TIntegerGrid *DrawResults;
+// The shape of the game, as read from the file ("from" and "how many").
+extern int16_t HighestNumber;
+extern int16_t NumbersPerDraw;
+
+constexpr int MaxBallsPerDraw = 7;   // a stored value holds at most seven numbers
+constexpr int MaxBallNumber = 54;    // tables indexed by ball number have places 1 to 54
+
+// NumbersPerDraw as the tables use it: a value outside 1 to 7 counts as 7, so every
+// stored number is kept; the file keeps the value it had.
+int EffectiveNumbersPerDraw();
+// HighestNumber as the tables use it: above 54 counts as 54, below 1 as 49.
+int EffectiveHighestNumber();
+
+extern const QString ResultsFileName;       // "LOTNUM.INI"
+extern const QString SectionNumberInfo;     // "Number Information"
+extern const QString SectionUserNumbers;    // "user numbers"
+
+// The executable's directory with a trailing separator; empty if unknown.
+QString ExeDirectory();
+// Tests point the program at a directory of their own.
+void SetExeDirectoryOverride(const QString &directory);
+std::unique_ptr<TIniFile> OpenIniFile(const QString &name);
+
+void LoadResults();
+void SaveResults(const TCellSource &grid);
+void FreeResults();
+
+std::array<uint8_t, 7> DecodeDrawLine(const QString &value);
+std::vector<int16_t> ParseNumberList(const QString &text, int highestIndex);

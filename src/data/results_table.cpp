@@ -1,0 +1,94 @@
+#include "data/results_table.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+TIntegerGrid::~TIntegerGrid()
+{
+    if (RowTable_)
+        Clear();
+}
+
+void TIntegerGrid::Clear()
+{
+    if (!RowTable_)
+        return;
+    for (uint16_t i = 0; i < RowCount_; ++i) {
+        TIntegerRow &r = RowTable_[i];
+        if (r.Capacity > 0) {
+            std::free(r.Cells);
+            r = TIntegerRow{};
+        }
+    }
+    std::free(RowTable_);
+    RowTable_ = nullptr;
+    RowCount_ = 0;
+    RowTableSize_ = 0;
+}
+
+uint16_t TIntegerGrid::ColumnCount(uint16_t row) const
+{
+    // Row 0 has no record: treat it like a row beyond the table.
+    if (row > RowCount_ || row == 0)
+        throw IntegerListError(QStringLiteral("not that many rows"));
+    return RowTable_[row - 1].Count;
+}
+
+uint16_t TIntegerGrid::Capacity(uint16_t row) const
+{
+    if (row == 0 || row > RowCount_)
+        return 0;
+    return RowTable_[row - 1].Capacity;
+}
+
+int16_t TIntegerGrid::GetValue(uint16_t row, uint16_t column) const
+{
+    if (row > RowCount_ || row == 0 || column == 0)
+        return 0;
+    const TIntegerRow &r = RowTable_[row - 1];
+    if (column > r.Count)
+        return 0;
+    return r.Cells[column - 1];
+}
+
+void TIntegerGrid::EnsureCell(uint16_t row, uint16_t column)
+{
+    if (row > RowCount_) {
+        // Exactly as many records as rows: no spare records.
+        const size_t bytes = static_cast<size_t>(row) * sizeof(TIntegerRow);
+        void *block = RowTable_ ? std::realloc(RowTable_, bytes) : std::malloc(bytes);
+        if (!block)
+            throw std::bad_alloc();
+        RowTable_ = static_cast<TIntegerRow *>(block);
+        for (uint32_t i = RowCount_; i < row; ++i)
+            new (&RowTable_[i]) TIntegerRow{};
+        RowTableSize_ = static_cast<uint32_t>(bytes);
+        RowCount_ = row;
+    }
+    TIntegerRow &r = RowTable_[row - 1];
+    if (column > r.Capacity) {
+        // Ten spare cells beyond the column asked for.
+        const uint32_t capacity = static_cast<uint32_t>(column) + 10;
+        const size_t bytes = capacity * sizeof(int16_t);
+        void *block = r.Capacity ? std::realloc(r.Cells, bytes) : std::malloc(bytes);
+        if (!block)
+            throw std::bad_alloc();
+        r.Cells = static_cast<int16_t *>(block);
+        std::memset(r.Cells + r.Capacity, 0, (capacity - r.Capacity) * sizeof(int16_t));
+        // Capacity is 16-bit: a column near 65535 keeps the clipped count but owns every cell.
+        r.Capacity = static_cast<uint16_t>(capacity > 0xFFFF ? 0xFFFF : capacity);
+        r.CellsSize = static_cast<uint32_t>(bytes);
+    }
+}
+
+void TIntegerGrid::SetValue(uint16_t row, uint16_t column, int16_t value)
+{
+    if (row == 0 || column == 0)
+        return; // no such cell
+    EnsureCell(row, column);
+    TIntegerRow &r = RowTable_[row - 1];
+    r.Cells[column - 1] = value;
+    if (column > r.Count)
+        r.Count = column;
+}

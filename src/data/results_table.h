@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/Exception.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class IntegerListError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+struct TIntegerRow {
+    int16_t *Cells = nullptr;
+    uint16_t Count = 0;
+    uint16_t Capacity = 0;
+    uint32_t CellsSize = 0;
+};
+
+// A growable table of 16-bit signed integers addressed by row and column from 1.
+// Reading outside what was written gives 0.
+class TIntegerGrid {
+public:
+    TIntegerGrid() = default;
+    ~TIntegerGrid();
+    TIntegerGrid(const TIntegerGrid &) = delete;
+    TIntegerGrid &operator=(const TIntegerGrid &) = delete;
+
+    void Clear();
+    uint16_t RowCount() const { return RowCount_; }
+    // Raises IntegerListError "not that many rows" for a row above RowCount.
+    uint16_t ColumnCount(uint16_t row) const;
+    int16_t GetValue(uint16_t row, uint16_t column) const;
+    void SetValue(uint16_t row, uint16_t column, int16_t value);
+
+    // Storage as allocated, for tests of the growth rules.
+    uint32_t RowTableSize() const { return RowTableSize_; }
+    uint16_t Capacity(uint16_t row) const;
+
+private:
+    void EnsureCell(uint16_t row, uint16_t column);
+
+    TIntegerRow *RowTable_ = nullptr;
+    uint16_t RowCount_ = 0;
+    uint32_t RowTableSize_ = 0;
+};

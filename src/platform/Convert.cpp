@@ -1,0 +1,260 @@
+#include "platform/Convert.h"
+
+#include "platform/Exception.h"
+
+#include <QDate>
+#include <cmath>
+#include <QStringList>
+#include <optional>
+
+QString IntToStr(long long value)
+{
+    return QString::number(value);
+}
+
+bool TryStrToInt(const QString &text, int32_t &value)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i] == QLatin1Char(' '))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    int base = 10;
+    if (i < n && text[i] == QLatin1Char('$')) {
+        base = 16;
+        ++i;
+    } else if (i + 1 < n && text[i] == QLatin1Char('0') && (text[i + 1] == QLatin1Char('x') || text[i + 1] == QLatin1Char('X'))) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= n)
+        return false;
+    // Magnitude limit: 2^31 for a negative decimal, 2^31 - 1 otherwise; hex may use all 32 bits.
+    const uint64_t limit = base == 16 ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
+    uint64_t magnitude = 0;
+    for (; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        int digit;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (base == 16 && c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        else
+            return false;
+        magnitude = magnitude * base + digit;
+        if (magnitude > limit)
+            return false;
+    }
+    const int64_t signedValue = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    value = static_cast<int32_t>(static_cast<uint32_t>(signedValue));
+    return true;
+}
+
+int32_t StrToInt(const QString &text)
+{
+    int32_t value = 0;
+    if (!TryStrToInt(text, value))
+        throw EConvertError(FormatMessage(QStringLiteral("'%s' is not a valid integer value"), text));
+    return value;
+}
+
+int32_t StrToIntDef(const QString &text, int32_t fallback)
+{
+    int32_t value = 0;
+    return TryStrToInt(text, value) ? value : fallback;
+}
+
+namespace {
+
+const qint64 kDayZero = QDate(1899, 12, 30).toJulianDay();
+
+std::optional<QLocale> g_dateLocale;
+
+QLocale DateLocale()
+{
+    return g_dateLocale ? *g_dateLocale : QLocale::system();
+}
+
+struct Pattern {
+    ShortDateFormat format;
+    bool padDay = false;
+    bool padMonth = false;
+};
+
+Pattern PatternFor(const QLocale &locale)
+{
+    Pattern p;
+    const QString f = locale.dateFormat(QLocale::ShortFormat);
+    const qsizetype d = f.indexOf(QLatin1Char('d'));
+    const qsizetype m = f.indexOf(QLatin1Char('M'));
+    const qsizetype y = f.indexOf(QLatin1Char('y'));
+    const bool numeric = d >= 0 && m >= 0 && y >= 0 && !f.contains(QLatin1String("MMM")) && !f.contains(QLatin1String("ddd"));
+    if (!numeric) {
+        p.format = ShortDateFormat{ShortDateFormat::DMY, QLatin1Char('/')};
+        p.padDay = p.padMonth = true;
+        return p;
+    }
+    if (y < m && m < d)
+        p.format.order = ShortDateFormat::YMD;
+    else if (m < d)
+        p.format.order = ShortDateFormat::MDY;
+    else
+        p.format.order = ShortDateFormat::DMY;
+    // The separator is the first character that is not a field letter.
+    p.format.separator = QLatin1Char('/');
+    for (const QChar c : f) {
+        if (c != QLatin1Char('d') && c != QLatin1Char('M') && c != QLatin1Char('y')) {
+            p.format.separator = c;
+            break;
+        }
+    }
+    p.padDay = f.contains(QLatin1String("dd"));
+    p.padMonth = f.contains(QLatin1String("MM"));
+    return p;
+}
+
+QString Field(int value, bool pad)
+{
+    return pad ? QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')) : QString::number(value);
+}
+
+} // namespace
+
+void SetShortDateLocale(const QLocale &locale)
+{
+    g_dateLocale = locale;
+}
+
+ShortDateFormat ShortDateFormatFor(const QLocale &locale)
+{
+    return PatternFor(locale).format;
+}
+
+ShortDateFormat CurrentShortDateFormat()
+{
+    return ShortDateFormatFor(DateLocale());
+}
+
+bool TryEncodeDate(int year, int month, int day, TDateTime &date)
+{
+    if (year < 1 || year > 9999)
+        return false;
+    const QDate q(year, month, day);
+    if (!q.isValid())
+        return false;
+    date = static_cast<double>(q.toJulianDay() - kDayZero);
+    return true;
+}
+
+TDateTime EncodeDate(int year, int month, int day)
+{
+    TDateTime date = 0;
+    if (!TryEncodeDate(year, month, day, date))
+        throw EConvertError(QStringLiteral("Invalid argument to date encode"));
+    return date;
+}
+
+void DecodeDate(TDateTime date, int &year, int &month, int &day)
+{
+    const QDate q = QDate::fromJulianDay(kDayZero + static_cast<qint64>(std::floor(date)));
+    year = q.year();
+    month = q.month();
+    day = q.day();
+}
+
+int DayOfWeek(TDateTime date)
+{
+    const QDate q = QDate::fromJulianDay(kDayZero + static_cast<qint64>(std::floor(date)));
+    return q.dayOfWeek() % 7 + 1; // Qt: Monday 1 .. Sunday 7
+}
+
+QString DateToStr(TDateTime date)
+{
+    const Pattern p = PatternFor(DateLocale());
+    int y, m, d;
+    DecodeDate(date, y, m, d);
+    const QString ys = QStringLiteral("%1").arg(y, 4, 10, QLatin1Char('0'));
+    const QString ds = Field(d, p.padDay);
+    const QString ms = Field(m, p.padMonth);
+    const QChar s = p.format.separator;
+    switch (p.format.order) {
+    case ShortDateFormat::MDY:
+        return ms + s + ds + s + ys;
+    case ShortDateFormat::YMD:
+        return ys + s + ms + s + ds;
+    case ShortDateFormat::DMY:
+    default:
+        return ds + s + ms + s + ys;
+    }
+}
+
+bool TryStrToDate(const QString &text, TDateTime &date)
+{
+    const Pattern p = PatternFor(DateLocale());
+    const QStringList parts = text.trimmed().split(p.format.separator);
+    if (parts.size() < 2 || parts.size() > 3)
+        return false;
+    int values[3] = {0, 0, 0};
+    int yearDigits = 4;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString field = parts[i].trimmed();
+        if (field.isEmpty() || field.size() > 4)
+            return false;
+        for (const QChar c : field)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+        values[i] = field.toInt();
+        const bool isYearField = (p.format.order == ShortDateFormat::YMD) ? i == 0 : i == 2;
+        if (isYearField)
+            yearDigits = static_cast<int>(field.size());
+    }
+    int year, month, day;
+    const int currentYear = QDate::currentDate().year();
+    if (parts.size() == 2) {
+        // Day and month only: the current year.
+        year = currentYear;
+        yearDigits = 4;
+        if (p.format.order == ShortDateFormat::MDY || p.format.order == ShortDateFormat::YMD) {
+            month = values[0];
+            day = values[1];
+        } else {
+            day = values[0];
+            month = values[1];
+        }
+    } else {
+        switch (p.format.order) {
+        case ShortDateFormat::MDY:
+            month = values[0]; day = values[1]; year = values[2];
+            break;
+        case ShortDateFormat::YMD:
+            year = values[0]; month = values[1]; day = values[2];
+            break;
+        case ShortDateFormat::DMY:
+        default:
+            day = values[0]; month = values[1]; year = values[2];
+            break;
+        }
+    }
+    if (yearDigits <= 2) {
+        // The hundred-year window that ends 50 years after this year.
+        const int windowEnd = currentYear + 50;
+        year += (windowEnd / 100) * 100;
+        if (year > windowEnd)
+            year -= 100;
+    }
+    return TryEncodeDate(year, month, day, date);
+}
+
+TDateTime StrToDate(const QString &text)
+{
+    TDateTime date = 0;
+    if (!TryStrToDate(text, date))
+        throw EConvertError(FormatMessage(QStringLiteral("'%s' is not a valid date"), text));
+    return date;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <cstdint>
+
+// Integer and date conversions with the old platform's rules and messages.
+
+QString IntToStr(long long value);
+
+// Decimal, or hexadecimal after "$" or "0x"; optional sign; leading blanks allowed.
+// Values outside 32 bits, and anything else, raise EConvertError
+// "'%s' is not a valid integer value".
+int32_t StrToInt(const QString &text);
+bool TryStrToInt(const QString &text, int32_t &value);
+int32_t StrToIntDef(const QString &text, int32_t fallback);
+
+// Dates are whole-day counts from 30 December 1899 (day 0), kept in a double.
+using TDateTime = double;
+
+// Raises EConvertError when the day does not exist.
+TDateTime EncodeDate(int year, int month, int day);
+bool TryEncodeDate(int year, int month, int day, TDateTime &date);
+void DecodeDate(TDateTime date, int &year, int &month, int &day);
+int DayOfWeek(TDateTime date); // 1 = Sunday ... 7 = Saturday
+
+// The short date format follows the locale set here (the system locale unless a
+// test or caller picks another): its order of day, month and year and its separator.
+// Years are always written with four digits.
+void SetShortDateLocale(const QLocale &locale);
+QString DateToStr(TDateTime date);
+// Raises EConvertError "'%s' is not a valid date".
+TDateTime StrToDate(const QString &text);
+bool TryStrToDate(const QString &text, TDateTime &date);
+
+// The order and separator derived from the locale, for callers that show a hint.
+struct ShortDateFormat {
+    enum Order { DMY, MDY, YMD } order = DMY;
+    QChar separator = QLatin1Char('/');
+};
+ShortDateFormat CurrentShortDateFormat();
+ShortDateFormat ShortDateFormatFor(const QLocale &locale);

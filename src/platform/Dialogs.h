@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+
+// Buttons of a question box, combined as flags.
+enum TMsgDlgBtn : unsigned {
+    mbYes = 1u << 0,
+    mbNo = 1u << 1,
+    mbOK = 1u << 2,
+    mbCancel = 1u << 3,
+    mbIgnore = 1u << 4,
+};
+using TMsgDlgButtons = unsigned;
+
+// What a box returns: the button pressed.
+enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrIgnore = 5, mrYes = 6, mrNo = 7 };
+
+// Every message box of the program goes through the one instance of this interface
+// that the application owns, so tests can answer the boxes and read what was shown.
+class TDialogs {
+public:
+    virtual ~TDialogs() = default;
+    // A plain box with the message and an OK button.
+    virtual void ShowMessage(const QString &message) = 0;
+    // A question box of a kind with the buttons asked for; returns the one pressed.
+    virtual TModalResult MessageDlg(const QString &message, TMsgDlgType type, TMsgDlgButtons buttons) = 0;
+};
+
+// The dialogs in use: real modal boxes unless a test has installed its own.
+TDialogs &Dialogs();
+// Installs an implementation (not owned); nullptr returns to the real boxes.
+void SetDialogs(TDialogs *dialogs);
+
+inline void ShowMessage(const QString &message) { Dialogs().ShowMessage(message); }
+inline TModalResult MessageDlg(const QString &message, TMsgDlgType type, TMsgDlgButtons buttons)
+{
+    return Dialogs().MessageDlg(message, type, buttons);
+}

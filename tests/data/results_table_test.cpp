@@ -1,0 +1,101 @@
+#include "data/results_table.h"
+
+#include <gtest/gtest.h>
+
+TEST(IntegerGrid, NewTableIsEmptyAndReadsZero)
+{
+    TIntegerGrid g;
+    EXPECT_EQ(g.RowCount(), 0);
+    EXPECT_EQ(g.GetValue(1, 1), 0);
+    EXPECT_THROW(g.ColumnCount(1), IntegerListError);
+}
+
+TEST(IntegerGrid, SetValueGrowsToTheRowAndColumnWritten)
+{
+    TIntegerGrid g;
+    g.SetValue(5, 3, 42);
+    EXPECT_EQ(g.RowCount(), 5);
+    for (uint16_t r = 1; r <= 4; ++r)
+        EXPECT_EQ(g.ColumnCount(r), 0) << r;
+    EXPECT_EQ(g.ColumnCount(5), 3);
+    EXPECT_EQ(g.GetValue(5, 1), 0);
+    EXPECT_EQ(g.GetValue(5, 2), 0);
+    EXPECT_EQ(g.GetValue(5, 3), 42);
+    EXPECT_EQ(g.GetValue(5, 4), 0);
+    EXPECT_EQ(g.GetValue(6, 1), 0);
+    EXPECT_EQ(g.RowTableSize(), 5 * sizeof(TIntegerRow));
+}
+
+TEST(IntegerGrid, ColumnCountBeyondRowCountRaisesWithMessage)
+{
+    TIntegerGrid g;
+    g.SetValue(2, 1, 1);
+    try {
+        g.ColumnCount(3);
+        FAIL() << "no exception";
+    } catch (const IntegerListError &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("not that many rows"));
+    }
+    EXPECT_EQ(g.RowCount(), 2);
+}
+
+TEST(IntegerGrid, CellsGrowByColumnPlusTenAndKeepTheirValues)
+{
+    TIntegerGrid g;
+    g.SetValue(1, 1, 7);
+    EXPECT_EQ(g.Capacity(1), 11);
+    g.SetValue(1, 11, 8);
+    EXPECT_EQ(g.Capacity(1), 11);
+    g.SetValue(1, 12, 9);
+    EXPECT_EQ(g.Capacity(1), 22);
+    EXPECT_EQ(g.GetValue(1, 1), 7);
+    EXPECT_EQ(g.GetValue(1, 11), 8);
+    EXPECT_EQ(g.GetValue(1, 12), 9);
+    EXPECT_EQ(g.GetValue(1, 5), 0); // allocated, never written
+}
+
+TEST(IntegerGrid, ClearEmptiesAndCanBeRefilled)
+{
+    TIntegerGrid g;
+    g.SetValue(3, 2, -5);
+    g.Clear();
+    EXPECT_EQ(g.RowCount(), 0);
+    EXPECT_EQ(g.GetValue(3, 2), 0);
+    EXPECT_EQ(g.RowTableSize(), 0u);
+    g.Clear(); // on an empty table: nothing
+    g.SetValue(1, 1, 3);
+    EXPECT_EQ(g.RowCount(), 1);
+    EXPECT_EQ(g.GetValue(1, 1), 3);
+}
+
+TEST(IntegerGrid, StoresNegativeAndExtremeValues)
+{
+    TIntegerGrid g;
+    g.SetValue(1, 1, -32768);
+    g.SetValue(1, 2, 32767);
+    g.SetValue(1, 3, -1);
+    EXPECT_EQ(g.GetValue(1, 1), -32768);
+    EXPECT_EQ(g.GetValue(1, 2), 32767);
+    EXPECT_EQ(g.GetValue(1, 3), -1);
+}
+
+TEST(IntegerGrid, RowAndColumnZeroAreNoCells)
+{
+    TIntegerGrid g;
+    g.SetValue(0, 1, 5);
+    g.SetValue(1, 0, 5);
+    EXPECT_EQ(g.RowCount(), 0);
+    EXPECT_EQ(g.GetValue(0, 0), 0);
+    EXPECT_THROW(g.ColumnCount(0), IntegerListError);
+}
+
+TEST(IntegerGrid, WritingAColumnBelowCountKeepsCount)
+{
+    TIntegerGrid g;
+    g.SetValue(1, 5, 1);
+    g.SetValue(1, 2, 2);
+    EXPECT_EQ(g.ColumnCount(1), 5);
+    g.SetValue(1, 0xFFFF, 3); // highest column: storage holds it
+    EXPECT_EQ(g.GetValue(1, 0xFFFF), 3);
+    EXPECT_EQ(g.ColumnCount(1), 0xFFFF);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// A temporary directory that the program takes as its executable's directory
+// for the lifetime of the object.
+class TempExeDir {
+public:
+    TempExeDir();
+    ~TempExeDir();
+    QString Path() const { return dir_.path(); }
+    QString FilePath(const QString &name) const { return dir_.filePath(name); }
+    void Write(const QString &name, const QByteArray &bytes) const;
+    QByteArray Read(const QString &name) const;
+
+private:
+    QTemporaryDir dir_;
+};
