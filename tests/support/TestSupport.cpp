@@ -31,3 +31,54 @@ QByteArray TempExeDir::Read(const QString &name) const
         return {};
     return f.readAll();
 }
+
+#include <QFileDevice>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+bool SetImmutable(const QString &directory, bool on)
+{
+    const int fd = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+bool CanCreateIn(const QString &directory)
+{
+    QFile probe(directory + QStringLiteral("/.probe"));
+    if (!probe.open(QIODevice::WriteOnly))
+        return false;
+    probe.close();
+    probe.remove();
+    return true;
+}
+} // namespace
+
+bool MakeUnwritable(const QString &directory)
+{
+    QFile::setPermissions(directory, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (!CanCreateIn(directory))
+        return true;
+    SetImmutable(directory, true);
+    if (!CanCreateIn(directory))
+        return true;
+    MakeWritable(directory);
+    return false;
+}
+
+void MakeWritable(const QString &directory)
+{
+    SetImmutable(directory, false);
+    QFile::setPermissions(directory, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}

@@ -18,3 +18,8 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// Makes a directory unwritable for this process (also for root, through the immutable
+// flag where the file system has one). Returns false when that is not possible here.
+bool MakeUnwritable(const QString &directory);
+void MakeWritable(const QString &directory);

@@ -1,0 +1,91 @@
+#include "platform/Convert.h"
+#include "platform/Exception.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+TEST(Convert, StrToIntAcceptsDecimalHexAndSigns)
+{
+    const struct {
+        const char *text;
+        int32_t value;
+    } cases[] = {
+        {"0", 0}, {"42", 42}, {"-5", -5}, {"+7", 7}, {"  12", 12}, {"0300", 300},
+        {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}, {"$1F", 31}, {"0x31", 49},
+        {"0XFFFFFFFF", -1}, {"00000000000000000001", 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(StrToInt(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST(Convert, StrToIntRejectsWithTheMessage)
+{
+    for (const char *text : {"", "abc", "1.5", "2147483648", "-2147483649", "12 ", "0x", "--1", "1e3"}) {
+        try {
+            StrToInt(QString::fromLatin1(text));
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const EConvertError &e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(text)));
+        }
+    }
+    EXPECT_EQ(StrToIntDef(QStringLiteral("x"), 9), 9);
+}
+
+TEST(Convert, EncodeDateCountsDaysFromTheEpoch)
+{
+    EXPECT_EQ(EncodeDate(1899, 12, 30), 0.0);
+    EXPECT_EQ(EncodeDate(1900, 1, 1), 2.0);
+    EXPECT_EQ(EncodeDate(1994, 11, 19), 34657.0);
+    EXPECT_THROW(EncodeDate(1997, 2, 31), EConvertError);
+    EXPECT_EQ(DayOfWeek(EncodeDate(1994, 11, 19)), 7); // Saturday
+}
+
+class ShortDate : public ::testing::Test {
+protected:
+    void TearDown() override { SetShortDateLocale(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
+};
+
+TEST_F(ShortDate, FollowsTheLocaleOrderAndSeparatorWithFourDigitYears)
+{
+    const TDateTime d = EncodeDate(1997, 2, 5);
+    const struct {
+        QLocale locale;
+        const char *text;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "05/02/1997"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "2/5/1997"},
+        {QLocale(QLocale::German, QLocale::Germany), "05.02.1997"},
+        {QLocale(QLocale::Swedish, QLocale::Sweden), "1997-02-05"},
+        {QLocale::c(), "05/02/1997"},
+    };
+    for (const auto &c : cases) {
+        SetShortDateLocale(c.locale);
+        EXPECT_EQ(DateToStr(d), QString::fromLatin1(c.text)) << c.locale.name().toStdString();
+        EXPECT_EQ(StrToDate(QString::fromLatin1(c.text)), d) << c.text;
+    }
+}
+
+TEST_F(ShortDate, RejectsImpossibleDatesWithTheMessage)
+{
+    for (const char *text : {"31/02/1997", "abc", "", "1/2/3/4", "32/01/1997", "00/01/1997", "5/13/1997", "x5/02/1997"}) {
+        try {
+            StrToDate(QString::fromLatin1(text));
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const EConvertError &e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("'%1' is not a valid date").arg(QString::fromLatin1(text)));
+        }
+    }
+}
+
+TEST_F(ShortDate, TwoDigitYearsFallInTheWindowEndingFiftyYearsAhead)
+{
+    const int end = QDate::currentDate().year() + 50;
+    const int yy = end % 100;
+    int year, month, day;
+    DecodeDate(StrToDate(QStringLiteral("1/1/%1").arg(yy, 2, 10, QLatin1Char('0'))), year, month, day);
+    EXPECT_EQ(year, end);
+    DecodeDate(StrToDate(QStringLiteral("1/1/%1").arg((yy + 1) % 100, 2, 10, QLatin1Char('0'))), year, month, day);
+    EXPECT_EQ(year, end - 99);
+    DecodeDate(StrToDate(QStringLiteral("20/11/94")), year, month, day);
+    EXPECT_EQ(year, 1994);
+}
