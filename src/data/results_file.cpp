@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <algorithm>
 #include <optional>
 
 TIntegerGrid *DrawResults = nullptr;
@@ -59,30 +60,68 @@ std::unique_ptr<TIniFile> OpenIniFile(const QString &name)
     return std::make_unique<TIniFile>(ExeDirectory() + name);
 }
 
-std::vector<int16_t> ParseNumberList(const QString &text, int highestIndex)
+namespace {
+
+bool IsDigit(QChar c)
 {
-    std::vector<int16_t> result(highestIndex < 0 ? 0 : static_cast<size_t>(highestIndex) + 1, 0);
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// The first count runs of digits of text into out (0 for missing ones), each cut to 16 bits.
+void ParseNumbersInto(QStringView text, int16_t *out, size_t count)
+{
+    std::fill(out, out + count, int16_t(0));
     const qsizetype n = text.size();
     qsizetype at = 0;
-    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
-    for (size_t i = 0; i < result.size(); ++i) {
-        while (at < n && !isDigit(text[at]))
+    for (size_t i = 0; i < count; ++i) {
+        while (at < n && !IsDigit(text[at]))
             ++at;
         if (at >= n)
             break;
         qsizetype end = at;
-        while (end < n && isDigit(text[end]))
+        uint32_t value = 0;
+        while (end < n && IsDigit(text[end])) {
+            value = value * 10 + (text[end].unicode() - u'0');
             ++end;
-        const int32_t value = StrToInt(text.mid(at, end - at));
-        result[i] = static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF));
+        }
+        // Nine digits or fewer always fit; longer runs go through the checked conversion.
+        const int32_t v = end - at <= 9 ? static_cast<int32_t>(value) : StrToInt(text.mid(at, end - at));
+        out[i] = static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF));
         at = end;
     }
+}
+
+int32_t KeyToInt(QStringView key)
+{
+    if (key.size() > 0 && key.size() <= 9) {
+        int32_t value = 0;
+        bool plain = true;
+        for (const QChar c : key) {
+            if (!IsDigit(c)) {
+                plain = false;
+                break;
+            }
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        if (plain)
+            return value;
+    }
+    return StrToInt(key);
+}
+
+} // namespace
+
+std::vector<int16_t> ParseNumberList(QStringView text, int highestIndex)
+{
+    std::vector<int16_t> result(highestIndex < 0 ? 0 : static_cast<size_t>(highestIndex) + 1, 0);
+    ParseNumbersInto(text, result.data(), result.size());
     return result;
 }
 
-std::array<uint8_t, 7> DecodeDrawLine(const QString &value)
+std::array<uint8_t, 7> DecodeDrawLine(QStringView value)
 {
-    const std::vector<int16_t> numbers = ParseNumberList(value.left(TIniFile::MaxValueLength), 6);
+    int16_t numbers[7];
+    ParseNumbersInto(value.left(TIniFile::MaxValueLength), numbers, 7);
     std::array<uint8_t, 7> out{};
     for (size_t i = 0; i < out.size(); ++i)
         out[i] = static_cast<uint8_t>(numbers[i] & 0xFF);
@@ -103,33 +142,30 @@ void LoadResults()
     NumbersPerDraw = static_cast<int16_t>(ini->ReadInteger(SectionNumberInfo, QStringLiteral("how many"), 7));
     const int columns = EffectiveNumbersPerDraw();
 
-    QStringList keys;
-    ini->ReadSection(SectionUserNumbers, keys);
-
     // Decode first and store afterwards, highest draw first, so the table's row block
-    // is allocated once at its final size rather than once per draw.
+    // is allocated once at its final size rather than once per draw. A bad key or
+    // number ends the load; the draws before it are kept.
     struct Draw {
         uint16_t number;
         std::array<uint8_t, 7> balls;
     };
     std::vector<Draw> draws;
-    draws.reserve(static_cast<size_t>(keys.size()));
     std::optional<EConvertError> failure;
-    try {
-        for (const QString &key : keys) {
-            const int32_t d = StrToInt(key);
-            const QString value = ini->ReadString(SectionUserNumbers, key, QString());
+    ini->ForEachEntry(SectionUserNumbers, [&](QStringView key, QStringView value) {
+        if (failure)
+            return;
+        try {
+            const int32_t d = KeyToInt(key);
             if (value.isEmpty())
-                continue;
+                return;
             const std::array<uint8_t, 7> balls = DecodeDrawLine(value);
             // Keys outside the calendar's draws are not draws: they are left out.
-            if (d < 1 || d > HighestCalendarDraw)
-                continue;
-            draws.push_back(Draw{static_cast<uint16_t>(d), balls});
+            if (d >= 1 && d <= HighestCalendarDraw)
+                draws.push_back(Draw{static_cast<uint16_t>(d), balls});
+        } catch (const EConvertError &e) {
+            failure = e;
         }
-    } catch (const EConvertError &e) {
-        failure = e; // the draws read before it are kept
-    }
+    });
 
     size_t highest = 0;
     for (size_t i = 1; i < draws.size(); ++i)
@@ -137,7 +173,7 @@ void LoadResults()
             highest = i;
     const auto store = [&](const Draw &draw) {
         for (int j = 1; j <= columns; ++j)
-            DrawResults->SetValue(draw.number, static_cast<uint16_t>(j), draw.balls[j - 1]);
+            DrawResults->SetValue(draw.number, static_cast<uint16_t>(j), draw.balls[static_cast<size_t>(j - 1)]);
     };
     if (!draws.empty())
         store(draws[highest]);

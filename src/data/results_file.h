@@ -39,5 +39,5 @@ void LoadResults();
 void SaveResults(const TCellSource &grid);
 void FreeResults();
 
-std::array<uint8_t, 7> DecodeDrawLine(const QString &value);
-std::vector<int16_t> ParseNumberList(const QString &text, int highestIndex);
+std::array<uint8_t, 7> DecodeDrawLine(QStringView value);
+std::vector<int16_t> ParseNumberList(QStringView text, int highestIndex);

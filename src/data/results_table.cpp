@@ -17,10 +17,14 @@ void TIntegerGrid::Clear()
     for (uint16_t i = 0; i < RowCount_; ++i) {
         TIntegerRow &r = RowTable_[i];
         if (r.Capacity > 0) {
-            std::free(r.Cells);
+            ReleaseCells(r);
             r = TIntegerRow{};
         }
     }
+    for (int16_t *chunk : chunks_)
+        std::free(chunk);
+    chunks_.clear();
+    chunkUsed_ = ChunkCells;
     std::free(RowTable_);
     RowTable_ = nullptr;
     RowCount_ = 0;
@@ -71,15 +75,44 @@ void TIntegerGrid::EnsureCell(uint16_t row, uint16_t column)
         // Ten spare cells beyond the column asked for.
         const uint32_t capacity = static_cast<uint32_t>(column) + 10;
         const size_t bytes = capacity * sizeof(int16_t);
-        void *block = r.Capacity ? std::realloc(r.Cells, bytes) : std::malloc(bytes);
-        if (!block)
-            throw std::bad_alloc();
-        r.Cells = static_cast<int16_t *>(block);
-        std::memset(r.Cells + r.Capacity, 0, (capacity - r.Capacity) * sizeof(int16_t));
+        int16_t *block = AllocateCells(capacity);
+        if (r.Capacity) {
+            std::memcpy(block, r.Cells, r.Capacity * sizeof(int16_t));
+            ReleaseCells(r);
+        }
+        std::memset(block + r.Capacity, 0, (capacity - r.Capacity) * sizeof(int16_t));
+        r.Cells = block;
         // Capacity is 16-bit: a column near 65535 keeps the clipped count but owns every cell.
         r.Capacity = static_cast<uint16_t>(capacity > 0xFFFF ? 0xFFFF : capacity);
         r.CellsSize = static_cast<uint32_t>(bytes);
     }
+}
+
+int16_t *TIntegerGrid::AllocateCells(uint32_t capacity)
+{
+    if (capacity > PooledCells) {
+        void *block = std::malloc(capacity * sizeof(int16_t));
+        if (!block)
+            throw std::bad_alloc();
+        return static_cast<int16_t *>(block);
+    }
+    if (chunkUsed_ + capacity > ChunkCells) {
+        void *chunk = std::malloc(ChunkCells * sizeof(int16_t));
+        if (!chunk)
+            throw std::bad_alloc();
+        chunks_.push_back(static_cast<int16_t *>(chunk));
+        chunkUsed_ = 0;
+    }
+    int16_t *block = chunks_.back() + chunkUsed_;
+    chunkUsed_ += capacity;
+    return block;
+}
+
+void TIntegerGrid::ReleaseCells(TIntegerRow &row)
+{
+    // Pooled blocks go back with their chunk at Clear.
+    if (row.CellsSize > PooledCells * sizeof(int16_t))
+        std::free(row.Cells);
 }
 
 void TIntegerGrid::SetValue(uint16_t row, uint16_t column, int16_t value)

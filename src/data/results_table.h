@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class IntegerListError : public Exception {
 public:
@@ -39,6 +40,15 @@ public:
 
 private:
     void EnsureCell(uint16_t row, uint16_t column);
+    int16_t *AllocateCells(uint32_t capacity);
+    void ReleaseCells(TIntegerRow &row);
+
+    // Small cell blocks (the draws' rows) come from chunks the table owns, so that
+    // thousands of rows cost a few allocations; larger blocks are single allocations.
+    static constexpr uint32_t PooledCells = 32;
+    static constexpr size_t ChunkCells = 32768;
+    std::vector<int16_t *> chunks_;
+    size_t chunkUsed_ = ChunkCells;
 
     TIntegerRow *RowTable_ = nullptr;
     uint16_t RowCount_ = 0;

@@ -12,7 +12,7 @@ QString IntToStr(long long value)
     return QString::number(value);
 }
 
-bool TryStrToInt(const QString &text, int32_t &value)
+bool TryStrToInt(QStringView text, int32_t &value)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -56,15 +56,15 @@ bool TryStrToInt(const QString &text, int32_t &value)
     return true;
 }
 
-int32_t StrToInt(const QString &text)
+int32_t StrToInt(QStringView text)
 {
     int32_t value = 0;
     if (!TryStrToInt(text, value))
-        throw EConvertError(FormatMessage(QStringLiteral("'%s' is not a valid integer value"), text));
+        throw EConvertError(FormatMessage(QStringLiteral("'%s' is not a valid integer value"), text.toString()));
     return value;
 }
 
-int32_t StrToIntDef(const QString &text, int32_t fallback)
+int32_t StrToIntDef(QStringView text, int32_t fallback)
 {
     int32_t value = 0;
     return TryStrToInt(text, value) ? value : fallback;

@@ -11,9 +11,9 @@ QString IntToStr(long long value);
 // Decimal, or hexadecimal after "$" or "0x"; optional sign; leading blanks allowed.
 // Values outside 32 bits, and anything else, raise EConvertError
 // "'%s' is not a valid integer value".
-int32_t StrToInt(const QString &text);
-bool TryStrToInt(const QString &text, int32_t &value);
-int32_t StrToIntDef(const QString &text, int32_t fallback);
+int32_t StrToInt(QStringView text);
+bool TryStrToInt(QStringView text, int32_t &value);
+int32_t StrToIntDef(QStringView text, int32_t fallback);
 
 // Dates are whole-day counts from 30 December 1899 (day 0), kept in a double.
 using TDateTime = double;

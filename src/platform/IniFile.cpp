@@ -7,6 +7,52 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+namespace {
+
+char16_t FoldChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 128)
+        return (u >= u'A' && u <= u'Z') ? static_cast<char16_t>(u + 32) : u;
+    return c.toCaseFolded().unicode();
+}
+
+uint32_t FoldedHash(QStringView s)
+{
+    uint32_t h = 2166136261u;
+    for (const QChar c : s)
+        h = (h ^ FoldChar(c)) * 16777619u;
+    return h;
+}
+
+bool SameName(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (std::equal(a.begin(), a.end(), b.begin()))
+        return true;
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool IsBlank(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || u == u'\t' || (u >= 128 && c.isSpace()) || (u < 32 && u >= 9 && u <= 13);
+}
+
+// Leading and trailing blanks of a slice, as offsets.
+void Trim(QStringView s, int from, int to, int &start, int &length)
+{
+    while (from < to && IsBlank(s[from]))
+        ++from;
+    while (to > from && IsBlank(s[to - 1]))
+        --to;
+    start = from;
+    length = to - from;
+}
+
+} // namespace
+
 TIniFile::TIniFile(QString fileName) : fileName_(std::move(fileName)) {}
 
 void TIniFile::EnsureLoaded()
@@ -33,75 +79,144 @@ bool TIniFile::ReadFailed()
     return readFailed_;
 }
 
+QStringView TIniFile::Raw(const Line &line) const
+{
+    const QString &base = line.owner < 0 ? text_ : owned_[static_cast<size_t>(line.owner)];
+    return QStringView(base).mid(line.start, line.length);
+}
+
+TIniFile::Line TIniFile::MakeLine(int owner, int start, int length) const
+{
+    Line line;
+    line.owner = owner;
+    line.start = start;
+    line.length = length;
+    const QStringView raw = Raw(line);
+    int s = 0, n = 0;
+    Trim(raw, 0, length, s, n);
+    if (n > 0 && raw[s] == QLatin1Char(';'))
+        return line; // a comment
+    qsizetype eq = -1;
+    for (qsizetype i = 0; i < raw.size(); ++i)
+        if (raw[i] == QLatin1Char('=')) {
+            eq = i;
+            break;
+        }
+    if (eq <= 0)
+        return line;
+    Trim(raw, 0, static_cast<int>(eq), line.keyStart, line.keyLength);
+    Trim(raw, static_cast<int>(eq) + 1, length, line.valueStart, line.valueLength);
+    line.hash = FoldedHash(raw.mid(line.keyStart, line.keyLength));
+    return line;
+}
+
 void TIniFile::LoadFromBytes(const QByteArray &bytes)
 {
     loaded_ = true;
+    owned_.clear();
     sections_.clear();
     sections_.emplace_back(); // lines before the first section
-    const QString text = QString::fromLatin1(bytes);
+    text_ = QString::fromLatin1(bytes);
+    const QStringView text(text_);
     const qsizetype firstBreak = text.indexOf(QLatin1Char('\n'));
-    lineEnd_ = (firstBreak > 0 && text[firstBreak - 1] == QLatin1Char('\r')) || firstBreak < 0
-                   ? QStringLiteral("\r\n")
-                   : QStringLiteral("\n");
-    qsizetype start = 0;
-    const qsizetype n = text.size();
+    lineEnd_ = firstBreak == 0 || (firstBreak > 0 && text[firstBreak - 1] != QLatin1Char('\r'))
+                   ? QStringLiteral("\n")
+                   : QStringLiteral("\r\n");
+    const int n = static_cast<int>(text.size());
+    int start = 0;
     while (start < n) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        int end = static_cast<int>(text.indexOf(QLatin1Char('\n'), start));
         if (end < 0)
             end = n;
-        qsizetype stop = end;
+        int stop = end;
         if (stop > start && text[stop - 1] == QLatin1Char('\r'))
             --stop;
-        QString raw = text.mid(start, stop - start);
+        const int lineStart = start;
         start = end + 1;
 
-        const QString trimmed = raw.trimmed();
-        if (trimmed.startsWith(QLatin1Char('['))) {
-            Section s;
-            qsizetype close = trimmed.indexOf(QLatin1Char(']'));
+        int s = 0, len = 0;
+        Trim(text, lineStart, stop, s, len);
+        if (len > 0 && text[s] == QLatin1Char('[')) {
+            Section section;
+            section.hasHeader = true;
+            section.header = Line{-1, lineStart, stop - lineStart};
+            qsizetype close = text.mid(s, len).indexOf(QLatin1Char(']'));
             if (close < 0)
-                close = trimmed.size();
-            s.name = trimmed.mid(1, close - 1).trimmed();
-            s.hasHeader = true;
-            s.headerRaw = raw;
-            sections_.push_back(std::move(s));
+                close = len;
+            section.name = text.mid(s + 1, close - 1).trimmed().toString();
+            sections_.push_back(std::move(section));
             continue;
         }
-        Line line;
-        line.raw = raw;
-        const qsizetype eq = raw.indexOf(QLatin1Char('='));
-        if (eq > 0 && !trimmed.startsWith(QLatin1Char(';'))) {
-            line.key = raw.left(eq).trimmed();
-            line.value = raw.mid(eq + 1).trimmed();
-        }
-        Section &s = sections_.back();
-        if (!line.key.isEmpty()) {
-            const QString folded = Fold(line.key);
-            if (!s.keyIndex.contains(folded))
-                s.keyIndex.insert(folded, static_cast<int>(s.lines.size()));
-        }
-        s.lines.push_back(std::move(line));
+        sections_.back().lines.push_back(MakeLine(-1, lineStart, stop - lineStart));
     }
-    RebuildSectionIndex();
+    for (Section &section : sections_)
+        RebuildIndex(section);
 }
 
-void TIniFile::RebuildSectionIndex()
+void TIniFile::RebuildIndex(Section &s)
 {
-    sectionIndex_.clear();
-    for (int i = 0; i < static_cast<int>(sections_.size()); ++i) {
-        if (!sections_[i].hasHeader)
-            continue;
-        const QString folded = Fold(sections_[i].name);
-        if (!sectionIndex_.contains(folded))
-            sectionIndex_.insert(folded, i);
+    int entries = 0;
+    for (const Line &line : s.lines)
+        entries += line.keyLength > 0;
+    size_t size = 8;
+    while (size < static_cast<size_t>(entries) * 2)
+        size *= 2;
+    s.keySlots.assign(size, -1);
+    s.entries = 0;
+    for (int i = 0; i < static_cast<int>(s.lines.size()); ++i)
+        if (s.lines[static_cast<size_t>(i)].keyLength > 0)
+            IndexLine(s, i);
+}
+
+int TIniFile::FindLine(Section &s, QStringView key) const
+{
+    if (s.keySlots.empty())
+        return -1;
+    const size_t mask = s.keySlots.size() - 1;
+    const uint32_t hash = FoldedHash(key);
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        const int i = s.keySlots[at];
+        if (i < 0)
+            return -1;
+        const Line &line = s.lines[static_cast<size_t>(i)];
+        if (line.hash == hash && SameName(Key(line), key))
+            return i;
     }
 }
 
-TIniFile::Section *TIniFile::FindSection(const QString &name)
+void TIniFile::IndexLine(Section &s, int lineIndex)
+{
+    if (static_cast<size_t>(s.entries + 1) * 2 > s.keySlots.size()) {
+        RebuildIndex(s); // grows the table and indexes every line, this one included
+        return;
+    }
+    Line &added = s.lines[static_cast<size_t>(lineIndex)];
+    const QStringView key = Key(added);
+    const size_t mask = s.keySlots.size() - 1;
+    for (size_t at = added.hash & mask;; at = (at + 1) & mask) {
+        const int i = s.keySlots[at];
+        if (i < 0) {
+            s.keySlots[at] = lineIndex;
+            s.lines[static_cast<size_t>(lineIndex)].first = lineIndex;
+            ++s.entries;
+            return;
+        }
+        const Line &other = s.lines[static_cast<size_t>(i)];
+        if (other.hash == added.hash && SameName(Key(other), key)) {
+            added.first = i; // the first occurrence stays
+            return;
+        }
+    }
+}
+
+TIniFile::Section *TIniFile::FindSection(QStringView name)
 {
     EnsureLoaded();
-    const auto it = sectionIndex_.constFind(Fold(name.trimmed()));
-    return it == sectionIndex_.constEnd() ? nullptr : &sections_[*it];
+    const QStringView wanted = name.trimmed();
+    for (Section &s : sections_)
+        if (s.hasHeader && SameName(s.name, wanted))
+            return &s;
+    return nullptr;
 }
 
 const TIniFile::Line *TIniFile::FindEntry(const QString &section, const QString &key)
@@ -109,8 +224,8 @@ const TIniFile::Line *TIniFile::FindEntry(const QString &section, const QString 
     Section *s = FindSection(section);
     if (!s)
         return nullptr;
-    const auto it = s->keyIndex.constFind(Fold(key.trimmed()));
-    return it == s->keyIndex.constEnd() ? nullptr : &s->lines[*it];
+    const int i = FindLine(*s, QStringView(key).trimmed());
+    return i < 0 ? nullptr : &s->lines[static_cast<size_t>(i)];
 }
 
 QString TIniFile::ReadString(const QString &section, const QString &key, const QString &fallback)
@@ -118,30 +233,39 @@ QString TIniFile::ReadString(const QString &section, const QString &key, const Q
     const Line *line = FindEntry(section, key);
     if (!line)
         return fallback;
-    return line->value.left(MaxValueLength);
+    return Value(*line).left(MaxValueLength).toString();
 }
 
 int32_t TIniFile::ReadInteger(const QString &section, const QString &key, int32_t fallback)
 {
-    const QString text = ReadString(section, key, QString());
+    const Line *line = FindEntry(section, key);
+    if (!line)
+        return fallback;
+    const QStringView text = Value(*line).left(MaxValueLength);
     if (text.isEmpty())
         return fallback;
     if (text.size() > 2 && text[0] == QLatin1Char('0') && (text[1] == QLatin1Char('x') || text[1] == QLatin1Char('X'))) {
-        bool ok = false;
-        const uint32_t v = text.mid(2).toUInt(&ok, 16);
-        return ok && !text.mid(2).startsWith(QLatin1Char('+')) && !text.mid(2).startsWith(QLatin1Char('-'))
-                   ? static_cast<int32_t>(v)
-                   : fallback;
+        uint64_t v = 0;
+        for (const QChar c : text.mid(2)) {
+            const int digit = c.isDigit() && c.unicode() < 128 ? c.unicode() - '0'
+                              : (FoldChar(c) >= u'a' && FoldChar(c) <= u'f') ? FoldChar(c) - u'a' + 10
+                                                                             : -1;
+            if (digit < 0)
+                return fallback;
+            v = v * 16 + static_cast<uint64_t>(digit);
+            if (v > 0xFFFFFFFFull)
+                return fallback;
+        }
+        return static_cast<int32_t>(static_cast<uint32_t>(v));
     }
-    bool digitsOnly = true;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         const bool sign = i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+'));
         if (!sign && (c < QLatin1Char('0') || c > QLatin1Char('9')))
-            digitsOnly = false;
+            return fallback;
     }
     int32_t value = 0;
-    return digitsOnly && TryStrToInt(text, value) ? value : fallback;
+    return TryStrToInt(text, value) ? value : fallback;
 }
 
 void TIniFile::ReadSection(const QString &section, QStringList &keys)
@@ -150,8 +274,8 @@ void TIniFile::ReadSection(const QString &section, QStringList &keys)
     if (!s)
         return;
     for (const Line &line : s->lines)
-        if (!line.key.isEmpty())
-            keys.append(line.key);
+        if (line.keyLength > 0)
+            keys.append(Key(line).toString());
 }
 
 bool TIniFile::SectionExists(const QString &section)
@@ -162,63 +286,60 @@ bool TIniFile::SectionExists(const QString &section)
 void TIniFile::EraseSection(const QString &section)
 {
     EnsureLoaded();
-    const QString folded = Fold(section.trimmed());
+    const QStringView wanted = QStringView(section).trimmed();
     const auto before = sections_.size();
     // Every section of that name goes, so that a duplicate cannot take its place.
-    std::erase_if(sections_, [&](const Section &s) { return s.hasHeader && Fold(s.name) == folded; });
-    if (sections_.size() != before) {
+    std::erase_if(sections_, [&](const Section &s) { return s.hasHeader && SameName(s.name, wanted); });
+    if (sections_.size() != before)
         modified_ = true;
-        RebuildSectionIndex();
-    }
-}
-
-QString TIniFile::Clean(const QString &text)
-{
-    QString out = text;
-    out.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    out.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return out;
 }
 
 void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
     EnsureLoaded();
-    const QString sectionName = Clean(section).trimmed();
-    QString keyName = Clean(key).trimmed();
+    // Line breaks would change the file's structure: they become blanks.
+    const auto clean = [](const QString &text) {
+        if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
+            return text;
+        QString out = text;
+        out.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return out;
+    };
+    const QString sectionName = clean(section).trimmed();
+    QString keyName = clean(key).trimmed();
     keyName.replace(QLatin1Char('='), QLatin1Char(' '));
-    const QString cleanValue = Clean(value);
+    if (keyName.isEmpty() || keyName.startsWith(QLatin1Char(';')) || keyName.startsWith(QLatin1Char('[')))
+        throw Exception(FormatMessage(QStringLiteral("Unable to write to %s"), QFileInfo(fileName_).absoluteFilePath()));
+
     Section *s = FindSection(sectionName);
     if (!s) {
         Section fresh;
         fresh.name = sectionName;
         fresh.hasHeader = true;
-        fresh.headerRaw = QLatin1Char('[') + sectionName + QLatin1Char(']');
+        owned_.push_back(QLatin1Char('[') + sectionName + QLatin1Char(']'));
+        fresh.header = Line{static_cast<int>(owned_.size()) - 1, 0, static_cast<int>(owned_.back().size())};
+        RebuildIndex(fresh);
         sections_.push_back(std::move(fresh));
-        RebuildSectionIndex();
         s = &sections_.back();
     }
-    const QString folded = Fold(keyName);
-    Line line{keyName + QLatin1Char('=') + cleanValue, keyName, cleanValue.trimmed()};
+    owned_.push_back(keyName + QLatin1Char('=') + clean(value));
+    const Line line = MakeLine(static_cast<int>(owned_.size()) - 1, 0, static_cast<int>(owned_.back().size()));
     modified_ = true;
-    const auto it = s->keyIndex.constFind(folded);
-    if (it != s->keyIndex.constEnd()) {
-        s->lines[*it] = std::move(line);
+
+    const int existing = FindLine(*s, keyName);
+    if (existing >= 0) {
+        s->lines[static_cast<size_t>(existing)] = line;
         return;
     }
     // After the section's last entry, so blank lines and comments that close it stay below.
-    qsizetype at = static_cast<qsizetype>(s->lines.size());
-    while (at > 0 && s->lines[at - 1].key.isEmpty())
+    size_t at = s->lines.size();
+    while (at > 0 && s->lines[at - 1].keyLength == 0)
         --at;
-    if (at == static_cast<qsizetype>(s->lines.size())) {
-        s->keyIndex.insert(folded, static_cast<int>(at));
-        s->lines.push_back(std::move(line));
-        return;
-    }
-    s->lines.insert(s->lines.begin() + at, std::move(line));
-    for (auto k = s->keyIndex.begin(); k != s->keyIndex.end(); ++k)
-        if (*k >= at)
-            ++*k;
-    s->keyIndex.insert(folded, static_cast<int>(at));
+    s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at), line);
+    if (at + 1 == s->lines.size())
+        IndexLine(*s, static_cast<int>(at));
+    else
+        RebuildIndex(*s);
 }
 
 void TIniFile::WriteInteger(const QString &section, const QString &key, int32_t value)
@@ -228,14 +349,21 @@ void TIniFile::WriteInteger(const QString &section, const QString &key, int32_t 
 
 QByteArray TIniFile::ToBytes() const
 {
+    qsizetype size = 0;
+    for (const Section &s : sections_) {
+        size += s.hasHeader ? s.header.length + lineEnd_.size() : 0;
+        for (const Line &line : s.lines)
+            size += line.length + lineEnd_.size();
+    }
     QString out;
+    out.reserve(size);
     for (const Section &s : sections_) {
         if (s.hasHeader) {
-            out += s.headerRaw;
+            out += Raw(s.header);
             out += lineEnd_;
         }
         for (const Line &line : s.lines) {
-            out += line.raw;
+            out += Raw(line);
             out += lineEnd_;
         }
     }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // An INI file: sections in square brackets holding key=value lines.
@@ -26,6 +27,20 @@ public:
     void ReadSection(const QString &section, QStringList &keys);
     bool SectionExists(const QString &section);
 
+    // The same reads without copying, for reading thousands of keys: each key of the
+    // section in file order with the value ReadString would give for it (the first
+    // occurrence's, at most 255 characters). Views are valid until the next change.
+    template <class F>
+    void ForEachEntry(const QString &section, F &&fn)
+    {
+        Section *s = FindSection(section);
+        if (!s)
+            return;
+        for (const Line &line : s->lines)
+            if (line.keyLength > 0)
+                fn(Key(line), Value(s->lines[static_cast<size_t>(line.first)]).left(MaxValueLength));
+    }
+
     void EraseSection(const QString &section);
     void WriteInteger(const QString &section, const QString &key, int32_t value);
     void WriteString(const QString &section, const QString &key, const QString &value);
@@ -46,31 +61,41 @@ public:
     static constexpr int MaxValueLength = 255;
 
 private:
+    // A line is a slice of the file's text, or of a string of its own once written.
     struct Line {
-        QString raw;
-        QString key; // empty unless the line is an entry
-        QString value;
+        int owner = -1; // -1: the file's text; else an index into owned_
+        int start = 0, length = 0;
+        int keyStart = 0, keyLength = 0; // within the line; keyLength 0 unless an entry
+        int valueStart = 0, valueLength = 0;
+        int first = -1; // for an entry: the line of the first occurrence of its key
+        uint32_t hash = 0; // of the folded key
     };
     struct Section {
-        QString name; // as written; empty for the lines before the first section
+        QString name; // empty for the lines before the first section
         bool hasHeader = false;
-        QString headerRaw;
+        Line header;
         std::vector<Line> lines;
-        QHash<QString, int> keyIndex; // folded key -> first line holding it
+        std::vector<int> keySlots; // open-addressed index: folded key -> first line holding it
+        int entries = 0;
     };
 
     void EnsureLoaded();
-    void RebuildSectionIndex();
-    Section *FindSection(const QString &name);
+    QStringView Raw(const Line &line) const;
+    QStringView Key(const Line &line) const { return Raw(line).mid(line.keyStart, line.keyLength); }
+    QStringView Value(const Line &line) const { return Raw(line).mid(line.valueStart, line.valueLength); }
+    Line MakeLine(int owner, int start, int length) const;
+    Section *FindSection(QStringView name);
+    int FindLine(Section &s, QStringView key) const;
+    void IndexLine(Section &s, int lineIndex);
+    void RebuildIndex(Section &s);
     const Line *FindEntry(const QString &section, const QString &key);
-    static QString Fold(const QString &name) { return name.toLower(); }
-    static QString Clean(const QString &text);
 
     QString fileName_;
     bool loaded_ = false;
     bool readFailed_ = false;
     bool modified_ = false;
     QString lineEnd_ = QStringLiteral("\r\n");
+    QString text_;
+    std::vector<QString> owned_;
     std::vector<Section> sections_;
-    QHash<QString, int> sectionIndex_; // folded name -> first section with it
 };

@@ -50,14 +50,14 @@ private:
 TEST(ParseNumberList, ReadsRunsOfDigits)
 {
     using V = std::vector<int16_t>;
-    EXPECT_EQ(ParseNumberList("4,9,17", 6), (V{4, 9, 17, 0, 0, 0, 0}));
-    EXPECT_EQ(ParseNumberList("10 20 30 40 50 60 70 80", 6), (V{10, 20, 30, 40, 50, 60, 70}));
-    EXPECT_EQ(ParseNumberList("-5 x7", 6), (V{5, 7, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(ParseNumberList("1.5", 1), (V{1, 5}));
-    EXPECT_EQ(ParseNumberList("", 2), (V{0, 0, 0}));
-    EXPECT_EQ(ParseNumberList("70000", 0), (V{4464})); // low 16 bits
+    EXPECT_EQ(ParseNumberList(u"4,9,17", 6), (V{4, 9, 17, 0, 0, 0, 0}));
+    EXPECT_EQ(ParseNumberList(u"10 20 30 40 50 60 70 80", 6), (V{10, 20, 30, 40, 50, 60, 70}));
+    EXPECT_EQ(ParseNumberList(u"-5 x7", 6), (V{5, 7, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(ParseNumberList(u"1.5", 1), (V{1, 5}));
+    EXPECT_EQ(ParseNumberList(u"", 2), (V{0, 0, 0}));
+    EXPECT_EQ(ParseNumberList(u"70000", 0), (V{4464})); // low 16 bits
     try {
-        ParseNumberList("1 99999999999 3", 6);
+        ParseNumberList(u"1 99999999999 3", 6);
         FAIL() << "no exception";
     } catch (const EConvertError &e) {
         EXPECT_EQ(e.Message(), QStringLiteral("'99999999999' is not a valid integer value"));
@@ -66,7 +66,7 @@ TEST(ParseNumberList, ReadsRunsOfDigits)
 
 TEST(ParseNumberList, DecodeDrawLineKeepsTheLowEightBits)
 {
-    const auto a = DecodeDrawLine("300 0300 255 256 1");
+    const auto a = DecodeDrawLine(u"300 0300 255 256 1");
     EXPECT_EQ(std::vector<int>(a.begin(), a.end()), (std::vector<int>{44, 44, 255, 0, 1, 0, 0}));
 }
 
@@ -82,12 +82,12 @@ TEST_F(Results, MissingFileGivesDefaultsAndAnEmptyTable)
 TEST_F(Results, LoadsDrawsWithGapsInAnyOrder)
 {
     Load("[Number Information]\r\nfrom=0x31\r\nhow many=abc\r\n[user numbers]\r\n"
-         "3=1 2 3 4 5 6 7 \r\n1=4,9,17\r\n5=\r\n2=300 0300\r\n");
+         "3=1 2 3 4 5 6 7 \r\n1=4,9,17\r\n5=\r\n2=300 0300\r\n1=9 9 9\r\n");
     EXPECT_EQ(HighestNumber, 49);
     EXPECT_EQ(NumbersPerDraw, 7);
     EXPECT_EQ(DrawResults->RowCount(), 3);
     EXPECT_EQ(Row(3), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
-    EXPECT_EQ(Row(1), (std::vector<int>{4, 9, 17, 0, 0, 0, 0}));
+    EXPECT_EQ(Row(1), (std::vector<int>{4, 9, 17, 0, 0, 0, 0})); // a duplicate key reads its first value
     EXPECT_EQ(Row(2), (std::vector<int>{44, 44, 0, 0, 0, 0, 0}));
     EXPECT_EQ(DrawResults->ColumnCount(1), 7); // zeros are stored too
 }

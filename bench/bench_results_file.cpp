@@ -1,0 +1,78 @@
+#include "BenchSupport.h"
+
+#include "data/draw_calendar.h"
+#include "data/results_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <vector>
+
+namespace {
+
+class RowsSource : public TCellSource {
+public:
+    std::vector<std::vector<QString>> rows;
+    int RowCount() const override { return static_cast<int>(rows.size()); }
+    QString CellText(int column, int row) const override { return rows[row][column]; }
+};
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString path;
+    QByteArray bytes;
+    Fixture()
+    {
+        SetExeDirectoryOverride(dir.path());
+        path = dir.filePath(ResultsFileName);
+        bytes = GeneratedResultsFile(HighestCalendarDraw);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    }
+    ~Fixture() { SetExeDirectoryOverride(QString()); }
+};
+
+void BM_LoadResults(benchmark::State &state)
+{
+    Fixture fx;
+    RunAgainstBaseline(
+        state, [] { LoadResults(); },
+        [&] {
+            // Baseline: read the file's bytes and count its lines.
+            QFile f(fx.path);
+            f.open(QIODevice::ReadOnly);
+            const QByteArray b = f.readAll();
+            benchmark::DoNotOptimize(b.count('\n'));
+        });
+    state.counters["draws"] = DrawResults ? DrawResults->RowCount() : 0;
+    FreeResults();
+}
+BENCHMARK(BM_LoadResults)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_SaveResults(benchmark::State &state)
+{
+    Fixture fx;
+    LoadResults();
+    RowsSource grid;
+    for (int d = 1; d <= DrawResults->RowCount(); ++d) {
+        std::vector<QString> row{QString::number(d), DateToStr(DateOfDrawNumber(static_cast<int16_t>(d)))};
+        for (int j = 1; j <= 7; ++j)
+            row.push_back(QString::number(DrawResults->GetValue(d, j)));
+        grid.rows.push_back(std::move(row));
+    }
+    const QString other = fx.dir.filePath("COPY.INI");
+    RunAgainstBaseline(
+        state, [&] { SaveResults(grid); },
+        [&] {
+            // Baseline: write the same bytes to a new file the same safe way.
+            QSaveFile f(other);
+            f.open(QIODevice::WriteOnly);
+            f.write(fx.bytes);
+            f.commit();
+        });
+    FreeResults();
+}
+BENCHMARK(BM_SaveResults)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+} // namespace
