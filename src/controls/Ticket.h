@@ -1,0 +1,135 @@
+#pragma once
+
+#include "platform/Canvas.h"
+#include "platform/Colour.h"
+#include "platform/GraphicControl.h"
+#include "platform/RealInteger.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+enum LotteryTicketStyle { LtsNumbers, LtsColouredNumbers, LtsCircles, LtsColouredBalls, LtsCamelot };
+enum LotteryTicketHideStyle { LthsHide, LthsCross, LthsGrey, LthsGreyAndCross };
+
+using TClickNumberEvent = std::function<void(uint8_t number, bool bonus)>;
+
+// The numbers 1 to MaxNumbers of a lottery ticket in Columns columns. Pressing a
+// number marks or unmarks it (Shift: makes it the bonus or clears the bonus).
+// Setters ignore unchanged values; most paint at once, so callers that change
+// several things switch DrawEnabled off and back on around them.
+class TLotteryTicket : public TGraphicControl {
+    Q_OBJECT
+public:
+    static constexpr int MaxTableNumbers = 54;
+    static constexpr uint8_t NoBonus = 99;
+
+    explicit TLotteryTicket(QWidget *parent = nullptr);
+    ~TLotteryTicket() override;
+
+    TColor BonusColour() const { return bonusColour_; }
+    void SetBonusColour(TColor colour);
+    uint8_t BonusNumber() const { return bonusNumber_; }
+    void SetBonusNumber(uint8_t number);
+    bool BonusSet() const { return bonusSet_; }
+    TColor BonusTextColour() const { return bonusTextColour_; }
+    void SetBonusTextColour(TColor colour);
+    uint8_t CamelotCellspacing() const { return camelotCellspacing_; }
+    void SetCamelotCellspacing(uint8_t spacing);
+    TColor CamelotLineColor() const { return camelotLineColor_; }
+    void SetCamelotLineColor(TColor colour);
+    uint8_t CamelotLineThickness() const { return camelotLineThickness_; }
+    void SetCamelotLineThickness(uint8_t thickness);
+    uint8_t Columns() const { return columns_; }
+    void SetColumns(int columns);
+    bool DrawEnabled() const { return drawEnabled_; }
+    void SetDrawEnabled(bool value);
+    bool EnableBonus() const { return enableBonus_; }
+    void SetEnableBonus(bool value);
+    LotteryTicketHideStyle HideStyle() const { return hideStyle_; }
+    void SetHideStyle(LotteryTicketHideStyle style);
+    bool MarkOnClick() const { return markOnClick_; }
+    void SetMarkOnClick(bool value);
+    uint8_t MaxHighlighted() const { return maxHighlighted_; }
+    void SetMaxHighlighted(int value);
+    uint8_t MaxNumbers() const { return maxNumbers_; }
+    // Above 54 becomes 54; 0 (or less) is refused, as a ticket without numbers has no rows.
+    void SetMaxNumbers(int value);
+    bool TextEnabled() const { return textEnabled_; }
+    void SetTextEnabled(bool value);
+    LotteryTicketStyle Style() const { return style_; }
+    void SetStyle(LotteryTicketStyle style);
+
+    TClickNumberEvent OnClick;
+
+    // Shows every number and clears the highlights and the bonus, painting once at the end.
+    void ClearTicket();
+    // True for a highlighted number of 1 to MaxNumbers; false for anything else.
+    bool Highlighted(int number) const;
+    // Refused silently for a number outside 1 to MaxNumbers, an unchanged state, or
+    // a new highlight once MaxHighlighted numbers are highlighted.
+    void SetHighlighted(int number, bool state);
+    uint8_t HighlightedCount() const { return highlightedCount_; }
+
+    // Hidden numbers are drawn by HideStyle; they can still be highlighted.
+    bool Shown(int number) const;
+    void SetShown(int number, bool shown);
+    uint8_t ShownCount() const { return shownCount_; }
+
+    uint8_t Rows() const { return rows_; }
+    RealInteger CellWidth() const { return cellWidth_; }
+    RealInteger CellHeight() const { return cellHeight_; }
+    uint8_t MinCellWidth() const { return minCellWidth_; }
+    uint8_t MinCellHeight() const { return minCellHeight_; }
+    bool TextShown() const { return textShown_; }
+    // The cell of a number (from 1), counted over the grid even beyond MaxNumbers.
+    TRect CellRect(int number) const;
+
+    static TColor ColourForNumber(int number);
+
+    void SetBounds(int left, int top, int width, int height) override;
+
+protected:
+    void Paint() override;
+    void ColorChanged() override;
+    void FontChanged() override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+
+private:
+    void ShowAllNumbers();
+    void ClearHighlights();
+    void ClearBonus();
+    void UpdateRows(bool grow);
+    void UpdateTextFit();
+    void RecountShown();
+    void PaintCell(int number, const TRect &cell);
+
+    std::array<bool, MaxTableNumbers + 1> highlighted_{};
+    std::array<bool, MaxTableNumbers + 1> shown_{};
+    TColor bonusColour_ = clBlue;
+    TColor bonusTextColour_ = clWhite;
+    TColor camelotLineColor_ = clRed;
+    RealInteger cellWidth_ = 0;
+    RealInteger cellHeight_ = 0;
+    LotteryTicketStyle style_ = LtsColouredBalls;
+    LotteryTicketHideStyle hideStyle_ = LthsHide;
+    uint8_t bonusNumber_ = NoBonus;
+    uint8_t camelotCellspacing_ = 3;
+    uint8_t camelotLineThickness_ = 2;
+    uint8_t columns_ = 5;
+    uint8_t maxHighlighted_ = 6;
+    uint8_t maxNumbers_ = 49;
+    uint8_t highlightedCount_ = 0;
+    uint8_t shownCount_ = 0;
+    uint8_t rows_ = 0;
+    uint8_t minCellWidth_ = 20;
+    uint8_t minCellHeight_ = 20;
+    uint8_t paintOnlyNumber_ = 0;
+    bool bonusSet_ = false;
+    bool drawEnabled_ = true;
+    bool enableBonus_ = true;
+    bool markOnClick_ = true;
+    bool textEnabled_ = true;
+    bool textShown_ = true;
+    bool eraseBackground_ = true;
+};

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "platform/Canvas.h"
+#include "platform/CellSource.h"
+#include "platform/Colour.h"
+#include "platform/GraphicControl.h"
+
+#include <QAbstractScrollArea>
+#include <QString>
+#include <functional>
+#include <vector>
+
+enum TGridOption : unsigned {
+    goFixedVertLine = 1u << 0,
+    goFixedHorzLine = 1u << 1,
+    goVertLine = 1u << 2,
+    goHorzLine = 1u << 3,
+    goRangeSelect = 1u << 4,
+    goDrawFocusSelected = 1u << 5,
+    goRowSelect = 1u << 6,
+    goThumbTracking = 1u << 7,
+};
+using TGridOptions = unsigned;
+constexpr TGridOptions DefaultGridOptions = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
+
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+enum TGridDrawStateFlag : unsigned { gdSelected = 1u << 0, gdFocused = 1u << 1, gdFixed = 1u << 2 };
+using TGridDrawState = unsigned;
+
+using TSelectCellEvent = std::function<void(int col, int row, bool &canSelect)>;
+using TDrawCellEvent = std::function<void(int col, int row, const TRect &rect, TGridDrawState state)>;
+
+// A grid of texts addressed by (column, row), both from 0. Fixed columns and rows
+// stay in place while the rest scrolls by whole cells. The current cell is (Col, Row);
+// every move of it (by mouse, keys or code) is offered to OnSelectCell and then raises
+// OnClick. Cell coordinates (CellRect, DrawCell, OnDrawCell) are the viewport's.
+class TStringGrid : public QAbstractScrollArea, public TCellSource {
+    Q_OBJECT
+public:
+    explicit TStringGrid(QWidget *parent = nullptr);
+    ~TStringGrid() override;
+
+    QString Cells(int col, int row) const;
+    void SetCell(int col, int row, const QString &text);
+
+    int ColCount() const { return colCount_; }
+    void SetColCount(int count);
+    int RowCount() const override { return rowCount_; }
+    // At least one row; shrinking drops the last rows' texts, growing adds empty rows.
+    void SetRowCount(int count);
+    int FixedCols() const { return fixedCols_; }
+    void SetFixedCols(int count);
+    int FixedRows() const { return fixedRows_; }
+    void SetFixedRows(int count);
+
+    int DefaultColWidth() const { return defaultColWidth_; }
+    // Also gives every column that width.
+    void SetDefaultColWidth(int width);
+    int ColWidths(int col) const;
+    void SetColWidths(int col, int width);
+    int DefaultRowHeight() const { return defaultRowHeight_; }
+    void SetDefaultRowHeight(int height);
+    int GridLineWidth() const { return gridLineWidth_; }
+    void SetGridLineWidth(int width);
+
+    int Row() const { return row_; }
+    // Moves the current row (scrolling it into view) and raises OnClick; the same row does nothing.
+    void SetRow(int row);
+    int Col() const { return col_; }
+    void SetCol(int col);
+    int TopRow() const { return topRow_; }
+    void SetTopRow(int row);
+    int LeftCol() const { return leftCol_; }
+    void SetLeftCol(int col);
+    // Non-fixed rows fully visible from TopRow, and the same for columns from LeftCol.
+    int VisibleRowCount() const;
+    int VisibleColCount() const;
+
+    TGridOptions Options() const { return options_; }
+    void SetOptions(TGridOptions options);
+    TScrollStyle ScrollBars() const { return scrollBars_; }
+    void SetScrollBars(TScrollStyle style);
+
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+    TColor FixedColor() const { return fixedColor_; }
+    void SetFixedColor(TColor color);
+    const TFont &Font() const { return font_; }
+    void SetFont(const TFont &font);
+    bool Enabled() const { return isEnabled(); }
+    void SetEnabled(bool value) { setEnabled(value); }
+
+    // The cell's rectangle in the viewport (empty when the cell is not in view).
+    TRect CellRect(int col, int row) const;
+    // The cell under a viewport point; false outside every cell.
+    bool MouseToCell(int x, int y, int &col, int &row) const;
+
+    // The canvas of the paint in progress (for OnDrawCell and DrawCell).
+    TCanvas &Canvas() { return canvas_; }
+
+    // Paints the visible cells into an image of the viewport's size.
+    QImage RenderCells();
+
+    QString CellText(int column, int row) const override { return Cells(column, row); }
+
+    std::function<void()> OnClick;
+    TSelectCellEvent OnSelectCell;
+    TDrawCellEvent OnDrawCell;
+
+protected:
+    // Runs for every visible cell after its background is filled and the grid's Font
+    // (in the highlight text colour for a highlighted cell) is on the canvas. The
+    // default draws the text at (left + 2, top + 2), clipped to the cell, then raises OnDrawCell.
+    virtual void DrawCell(int col, int row, const TRect &rect, TGridDrawState state);
+    // Raised for every click and change of the current cell.
+    virtual void Click();
+    virtual bool SelectCell(int col, int row);
+
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void PaintCells(QPainter &painter, const QRect &area);
+    void FocusCell(int col, int row);
+    bool MoveCurrent(int col, int row);
+    void ScrollIntoView(int col, int row);
+    void UpdateScrollBars();
+    int FitRows() const;
+    int FitCols() const;
+    int MaxTopRow() const;
+    int MaxLeftCol() const;
+    int ColLeft(int col) const;  // viewport x of a visible column, or -1
+    int RowTop(int row) const;   // viewport y of a visible row, or -1
+    int FixedWidth() const;
+    int FixedHeight() const;
+    void ClampCurrent();
+
+    std::vector<QString> cells_;  // row after row, colCount_ texts each
+    std::vector<int> colWidths_;
+    int colCount_ = 5;
+    int rowCount_ = 5;
+    int fixedCols_ = 1;
+    int fixedRows_ = 1;
+    int defaultColWidth_ = 64;
+    int defaultRowHeight_ = 24;
+    int gridLineWidth_ = 1;
+    int row_ = 1;
+    int col_ = 1;
+    int topRow_ = 1;
+    int leftCol_ = 1;
+    TGridOptions options_ = DefaultGridOptions;
+    TScrollStyle scrollBars_ = ssBoth;
+    TColor color_ = clWindow;
+    TColor fixedColor_ = clBtnFace;
+    TFont font_;
+    TCanvas canvas_;
+    bool syncingBars_ = false;
+};
