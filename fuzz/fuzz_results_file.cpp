@@ -1,0 +1,105 @@
+// Arbitrary bytes as an INI file and as LOTNUM.INI: nothing may crash, and what is
+// saved must load back to the same draws.
+#include "data/results_file.h"
+#include "platform/Exception.h"
+#include "platform/IniFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+QString g_dir;
+
+class TableSource : public TCellSource {
+public:
+    int RowCount() const override { return DrawResults ? DrawResults->RowCount() : 0; }
+    QString CellText(int column, int row) const override
+    {
+        if (column < 2)
+            return QString::number(row + 1);
+        return QString::number(DrawResults->GetValue(static_cast<uint16_t>(row + 1), static_cast<uint16_t>(column - 1)));
+    }
+};
+
+void ExerciseIni(const QByteArray &bytes)
+{
+    TIniFile ini(QStringLiteral("/nonexistent/fuzz.ini"));
+    ini.LoadFromBytes(bytes);
+    QStringList keys;
+    ini.ReadSection(SectionUserNumbers, keys);
+    for (const QString &k : keys) {
+        ini.ReadString(SectionUserNumbers, k, QString());
+        ini.ReadInteger(SectionUserNumbers, k, 0);
+    }
+    ini.ReadInteger(SectionNumberInfo, QStringLiteral("from"), 49);
+    const QByteArray first = ini.ToBytes();
+    ini.WriteString(QStringLiteral("Fuzz"), QStringLiteral("k"), QString::fromLatin1(bytes.left(40)));
+    ini.EraseSection(SectionUserNumbers);
+    ini.WriteInteger(SectionUserNumbers, QStringLiteral("1"), 5);
+    if (ini.ReadInteger(SectionUserNumbers, QStringLiteral("1"), 0) != 5)
+        std::abort();
+    // Unchanged text is written back exactly as read, up to line ends.
+    TIniFile again(QStringLiteral("/nonexistent/fuzz.ini"));
+    again.LoadFromBytes(first);
+    if (again.ToBytes() != first)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    g_dir = QDir::tempPath() + QStringLiteral("/analysis-fuzz-") + QString::number(QCoreApplication::applicationPid());
+    QDir().mkpath(g_dir);
+    SetExeDirectoryOverride(g_dir);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    ExerciseIni(bytes);
+
+    const QString path = g_dir + QLatin1Char('/') + ResultsFileName;
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            std::abort();
+        f.write(bytes);
+    }
+    bool loaded = true;
+    try {
+        LoadResults();
+    } catch (const Exception &) {
+        loaded = false;
+    }
+    if (loaded && DrawResults) {
+        // Save what was read and read it back: the same draws.
+        std::vector<std::vector<int16_t>> before;
+        const int columns = EffectiveNumbersPerDraw();
+        for (int r = 1; r <= DrawResults->RowCount(); ++r) {
+            std::vector<int16_t> row;
+            for (int j = 1; j <= columns; ++j)
+                row.push_back(DrawResults->GetValue(static_cast<uint16_t>(r), static_cast<uint16_t>(j)));
+            before.push_back(row);
+        }
+        TableSource source;
+        SaveResults(source);
+        LoadResults();
+        if (static_cast<size_t>(DrawResults->RowCount()) != before.size())
+            std::abort();
+        for (int r = 1; r <= DrawResults->RowCount(); ++r)
+            for (int j = 1; j <= columns; ++j)
+                if (DrawResults->GetValue(static_cast<uint16_t>(r), static_cast<uint16_t>(j)) != before[static_cast<size_t>(r - 1)][static_cast<size_t>(j - 1)])
+                    std::abort();
+    }
+    FreeResults();
+    HighestNumber = 49;
+    NumbersPerDraw = 7;
+    return 0;
+}
