@@ -122,14 +122,17 @@ void TIniFile::LoadFromBytes(const QByteArray &bytes)
     lineEnd_ = firstBreak == 0 || (firstBreak > 0 && text[firstBreak - 1] != QLatin1Char('\r'))
                    ? QStringLiteral("\n")
                    : QStringLiteral("\r\n");
+    const bool crlf = lineEnd_.size() == 2;
     const int n = static_cast<int>(text.size());
     int start = 0;
     while (start < n) {
         int end = static_cast<int>(text.indexOf(QLatin1Char('\n'), start));
         if (end < 0)
             end = n;
+        // With CR LF line ends the CR belongs to the line end; otherwise it is kept as text,
+        // so the line is written back as it was.
         int stop = end;
-        if (stop > start && text[stop - 1] == QLatin1Char('\r'))
+        if (crlf && stop > start && text[stop - 1] == QLatin1Char('\r'))
             --stop;
         const int lineStart = start;
         start = end + 1;

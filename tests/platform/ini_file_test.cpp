@@ -107,3 +107,12 @@ TEST(IniFile, FailedWriteRaisesAndLeavesTheOldFile)
     MakeWritable(dir.Path());
     EXPECT_EQ(dir.Read("T.INI"), QByteArray("[S]\nk=1\n"));
 }
+
+TEST(IniFile, UnchangedLinesKeepTheirBytesWhateverTheLineEnds)
+{
+    for (const char *text : {"[S]\nx=1\r\ny=2\n", "[S]\r\nx=1\r\r\ny=2\r\n", "a\r\n[S]\r\n\xff=\xfe\r\n"}) {
+        TIniFile ini = Parse(text);
+        EXPECT_EQ(ini.ToBytes(), QByteArray(text));
+    }
+    EXPECT_EQ(Parse("[S]\nx=1\r\n").ReadString("S", "x", ""), QStringLiteral("1"));
+}
