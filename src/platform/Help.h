@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+class QAction;
+class QObject;
+class QWidget;
+class QTextBrowser;
+
+// Help contexts of widgets and menu items (0: none). Kept as a dynamic property
+// ("helpContext"), so plain Qt widgets and actions can carry one.
+void SetHelpContext(QObject *object, int context);
+int HelpContextOf(const QObject *object);
+
+// The context F1 opens for a widget: its own, else that of the nearest enclosing
+// widget or window that has one; 0 if none has.
+int ResolveHelpContext(const QWidget *widget);
+// The context F1 opens at the moment: the highlighted item of an open menu (or of the
+// menu bar), else the focused widget's resolved context; 0 if none.
+int CurrentHelpContext();
+
+// The help pages of a help file are Qt resources ":/help/<file name without its
+// extension>/<context>.html"; links between topics name those files.
+QString HelpTopicUrl(const QString &helpFile, int context);
+
+// The small window that shows the help pages. One per run, created on first use.
+class THelpWindow;
+THelpWindow *HelpWindow();
+// Opens the help file at a context; false (after telling the user) if the file or
+// topic is missing.
+bool ShowHelp(const QString &helpFile, int context);
+// The context the help window shows (0 before any was opened).
+int ShownHelpContext();
+void CloseHelp();

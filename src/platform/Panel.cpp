@@ -1,0 +1,236 @@
+#include "platform/Panel.h"
+
+#include "platform/Handler.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPointer>
+
+namespace {
+const char *const AlignProperty = "tAlign";
+
+// Watches a parent with aligned children and lays them out again when it, or one
+// of them, changes size or visibility.
+class TAlignWatcher : public QObject {
+public:
+    explicit TAlignWatcher(QWidget *parent) : QObject(parent), parent_(parent) { parent->installEventFilter(this); }
+    void Watch(QWidget *child) { child->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+            if (watched == parent_ || static_cast<QWidget *>(watched)->parentWidget() == parent_)
+                AlignChildren(parent_);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget *parent_;
+};
+
+TAlignWatcher *WatcherOf(QWidget *parent)
+{
+    auto *w = parent->findChild<TAlignWatcher *>(QString(), Qt::FindDirectChildrenOnly);
+    return w ? w : new TAlignWatcher(parent);
+}
+
+thread_local int alignDepth = 0;
+
+void DrawBevel(QPainter &p, QRect &r, TPanelBevel bevel, int width)
+{
+    if (bevel == bvNone)
+        return;
+    const QColor light = ToQColor(clBtnHighlight);
+    const QColor dark = ToQColor(clBtnShadow);
+    const QColor topLeft = bevel == bvRaised ? light : dark;
+    const QColor bottomRight = bevel == bvRaised ? dark : light;
+    for (int i = 0; i < width; ++i) {
+        p.fillRect(QRect(r.left(), r.top(), r.width(), 1), topLeft);
+        p.fillRect(QRect(r.left(), r.top(), 1, r.height()), topLeft);
+        p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
+        p.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
+        r.adjust(1, 1, -1, -1);
+    }
+}
+} // namespace
+
+void SetWidgetAlign(QWidget *widget, TAlign align)
+{
+    if (WidgetAlign(widget) == align)
+        return;
+    widget->setProperty(AlignProperty, static_cast<int>(align));
+    if (QWidget *parent = widget->parentWidget()) {
+        WatcherOf(parent)->Watch(widget);
+        AlignChildren(parent);
+    }
+}
+
+TAlign WidgetAlign(const QWidget *widget)
+{
+    const QVariant v = widget->property(AlignProperty);
+    return v.isValid() ? static_cast<TAlign>(v.toInt()) : alNone;
+}
+
+QRect AlignClientRect(const QWidget *parent)
+{
+    if (auto *panel = qobject_cast<const TPanel *>(parent))
+        return panel->ClientRect();
+    return parent->rect();
+}
+
+void AlignChildren(QWidget *parent)
+{
+    if (!parent || alignDepth > 8)
+        return;
+    ++alignDepth;
+    QRect rest = AlignClientRect(parent);
+    QList<QWidget *> children = parent->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    auto take = [&](TAlign which) {
+        for (QWidget *c : children) {
+            if (WidgetAlign(c) != which || c->isHidden())
+                continue;
+            QRect g;
+            switch (which) {
+            case alTop:
+                g = QRect(rest.left(), rest.top(), rest.width(), c->height());
+                rest.setTop(rest.top() + c->height());
+                break;
+            case alBottom:
+                g = QRect(rest.left(), rest.bottom() + 1 - c->height(), rest.width(), c->height());
+                rest.setBottom(rest.bottom() - c->height());
+                break;
+            case alLeft:
+                g = QRect(rest.left(), rest.top(), c->width(), rest.height());
+                rest.setLeft(rest.left() + c->width());
+                break;
+            case alRight:
+                g = QRect(rest.right() + 1 - c->width(), rest.top(), c->width(), rest.height());
+                rest.setRight(rest.right() - c->width());
+                break;
+            case alClient:
+                g = rest;
+                break;
+            case alNone:
+                break;
+            }
+            g.setWidth(std::max(0, g.width()));
+            g.setHeight(std::max(0, g.height()));
+            if (c->geometry() != g)
+                c->setGeometry(g);
+        }
+    };
+    take(alTop);
+    take(alBottom);
+    take(alLeft);
+    take(alRight);
+    take(alClient);
+    --alignDepth;
+}
+
+TPanel::TPanel(QWidget *parent) : QWidget(parent)
+{
+    setAutoFillBackground(false);
+    if (parent)
+        setFont(parent->font());
+}
+
+void TPanel::SetBorderWidth(int width)
+{
+    if (borderWidth_ == width)
+        return;
+    borderWidth_ = std::max(0, width);
+    AlignChildren(this);
+    update();
+}
+
+void TPanel::SetBevelWidth(int width)
+{
+    if (bevelWidth_ == width)
+        return;
+    bevelWidth_ = std::max(1, width);
+    AlignChildren(this);
+    update();
+}
+
+void TPanel::SetBevelOuter(TPanelBevel bevel)
+{
+    if (bevelOuter_ == bevel)
+        return;
+    bevelOuter_ = bevel;
+    AlignChildren(this);
+    update();
+}
+
+void TPanel::SetBevelInner(TPanelBevel bevel)
+{
+    if (bevelInner_ == bevel)
+        return;
+    bevelInner_ = bevel;
+    AlignChildren(this);
+    update();
+}
+
+void TPanel::SetCaption(const QString &caption)
+{
+    if (caption_ == caption)
+        return;
+    caption_ = caption;
+    update();
+}
+
+void TPanel::SetColor(TColor color)
+{
+    if (color_ == color)
+        return;
+    color_ = color;
+    update();
+}
+
+void TPanel::SetFont(const TFont &font)
+{
+    font_ = font;
+    setFont(font.ToQFont());
+    update();
+}
+
+QRect TPanel::ClientRect() const
+{
+    int inset = borderWidth_;
+    if (bevelOuter_ != bvNone)
+        inset += bevelWidth_;
+    if (bevelInner_ != bvNone)
+        inset += bevelWidth_;
+    return rect().adjusted(inset, inset, -inset, -inset);
+}
+
+void TPanel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    QRect r = rect();
+    p.fillRect(r, ToQColor(color_));
+    DrawBevel(p, r, bevelOuter_, bevelWidth_);
+    r.adjust(borderWidth_, borderWidth_, -borderWidth_, -borderWidth_);
+    DrawBevel(p, r, bevelInner_, bevelWidth_);
+    if (!caption_.isEmpty()) {
+        p.setPen(ToQColor(font_.Color()));
+        p.drawText(rect(), Qt::AlignCenter, caption_);
+    }
+}
+
+void TPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    AlignChildren(this);
+    if (OnResize)
+        RunHandler([this] { OnResize(); });
+}
