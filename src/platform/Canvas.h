@@ -165,4 +165,6 @@ private:
     TBrush brush_;
     TFont font_;
     TPoint penPos_;
+    struct FontCache;
+    std::unique_ptr<FontCache> fonts_;
 };

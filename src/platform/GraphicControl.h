@@ -118,4 +118,5 @@ private:
     bool parentShowHint_ = true;
     bool dirty_ = true;
     bool inPaintEvent_ = false;
+    bool presentOnly_ = false;  // the paint event only shows the picture
 };

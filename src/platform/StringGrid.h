@@ -129,7 +129,7 @@ protected:
 
 private:
     void PaintCells(QPainter &painter, const QRect &area);
-    void FocusCell(int col, int row);
+    void FocusCell(int col, int row, bool clickAlways);
     bool MoveCurrent(int col, int row);
     void ScrollIntoView(int col, int row);
     void UpdateScrollBars();
@@ -141,6 +141,9 @@ private:
     int RowTop(int row) const;   // viewport y of a visible row, or -1
     int FixedWidth() const;
     int FixedHeight() const;
+    int ColGap() const;  // line width between columns, 0 without vertical lines
+    int RowGap() const;
+    QSize ViewSize() const;
     void ClampCurrent();
 
     std::vector<QString> cells_;  // row after row, colCount_ texts each

@@ -1,0 +1,42 @@
+#include "controls/Rptgrid.h"
+
+TRepeatGrid::TRepeatGrid(QWidget *parent) : TStringGrid(parent) {}
+
+TColor TRepeatGrid::DistanceColour(int distance)
+{
+    switch (distance) {
+    case 1: return RGBColor(255, 204, 204);
+    case 2: return RGBColor(204, 255, 255);
+    case 3: return RGBColor(204, 255, 204);
+    default: return RGBColor(255, 255, 204);
+    }
+}
+
+void TRepeatGrid::DrawCell(int col, int row, const TRect &rect, TGridDrawState)
+{
+    TCanvas &canvas = Canvas();
+    const QString text = Cells(col, row);
+    if (col >= FixedCols() && row > FixedRows() && !text.isEmpty()) {
+        // Farthest first: each match fills the whole cell, so the nearest one stays.
+        for (int distance = LookBack; distance >= 1; --distance) {
+            int above = row - distance;
+            if (above < FixedRows())
+                continue;
+            for (int c = FixedCols(); c < ColCount(); ++c) {
+                if (Cells(c, above) != text)
+                    continue;
+                TColor pen = canvas.Pen().Color();
+                TBrushStyle style = canvas.Brush().Style();
+                canvas.Pen().SetColor(DistanceColour(distance));
+                canvas.Brush().SetColor(DistanceColour(distance));
+                canvas.Rectangle(rect);
+                canvas.Pen().SetColor(pen);
+                canvas.Brush().SetStyle(style);
+                break;
+            }
+        }
+    }
+    canvas.Font().SetColor(clBlack);
+    canvas.Brush().SetStyle(bsClear);
+    canvas.TextOut(rect.Left + 2, rect.Top + 2, text);
+}

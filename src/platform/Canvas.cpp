@@ -1,0 +1,342 @@
+#include "platform/Canvas.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPolygon>
+#include <QRegion>
+#include <QVector>
+#include <cmath>
+#include <cstdlib>
+
+TFont::TFont() : name_(QStringLiteral("MS Sans Serif")), height_(-11), color_(clWindowText) {}
+
+TFont::TFont(const QString &name, int height, TColor color) : name_(name), height_(height), color_(color) {}
+
+QFont TFont::ToQFont() const
+{
+    QFont font(name_);
+    int pixels = std::abs(height_);
+    font.setPixelSize(pixels > 0 ? pixels : 11);
+    font.setBold(style_ & fsBold);
+    font.setItalic(style_ & fsItalic);
+    font.setUnderline(style_ & fsUnderline);
+    font.setStrikeOut(style_ & fsStrikeOut);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+// The QFont (and its metrics) of the last TFont used; building them is not free.
+struct TCanvas::FontCache {
+    TFont key;
+    QFont font;
+    QFontMetrics metrics{QFont()};
+    bool valid = false;
+
+    void Use(const TFont &f)
+    {
+        if (valid && key == f)
+            return;
+        key = f;
+        font = f.ToQFont();
+        metrics = QFontMetrics(font);
+        valid = true;
+    }
+};
+
+namespace {
+
+QPainter::CompositionMode ModeOf(TPenMode mode)
+{
+    return mode == pmNotXor ? QPainter::RasterOp_NotSourceXorDestination : QPainter::CompositionMode_SourceOver;
+}
+
+QRect Normalised(int left, int top, int right, int bottom)
+{
+    if (right < left)
+        std::swap(left, right);
+    if (bottom < top)
+        std::swap(top, bottom);
+    return QRect(left, top, right - left, bottom - top);
+}
+
+}  // namespace
+
+TCanvas::TCanvas() : fonts_(std::make_unique<FontCache>()) {}
+
+TCanvas::~TCanvas() { Release(); }
+
+void TCanvas::SetImage(QImage *image)
+{
+    Release();
+    image_ = image;
+}
+
+void TCanvas::Attach(QPainter *painter)
+{
+    Release();
+    external_ = painter;
+}
+
+void TCanvas::Detach() { external_ = nullptr; }
+
+void TCanvas::Release() { own_.reset(); }
+
+QPainter *TCanvas::Painter()
+{
+    if (external_)
+        return external_;
+    if (!image_ || image_->isNull())
+        return nullptr;
+    if (!own_) {
+        own_ = std::make_unique<QPainter>(image_);
+        own_->setRenderHint(QPainter::Antialiasing, false);
+        own_->setRenderHint(QPainter::TextAntialiasing, false);
+    }
+    return own_.get();
+}
+
+void TCanvas::ApplyPen(QPainter &p, bool outline)
+{
+    p.setCompositionMode(ModeOf(pen_.Mode()));
+    if (outline) {
+        QPen pen(ToQColor(pen_.Color()));
+        pen.setWidth(pen_.Width() > 1 ? pen_.Width() : 0);
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p.setPen(pen);
+    } else {
+        p.setPen(Qt::NoPen);
+    }
+}
+
+void TCanvas::ApplyBrush(QPainter &p)
+{
+    if (brush_.Style() == bsSolid)
+        p.setBrush(ToQColor(brush_.Color()));
+    else
+        p.setBrush(Qt::NoBrush);
+}
+
+// Bresenham from (x0, y0) towards (x1, y1), the end point itself left out.
+void TCanvas::PlotLine(QPainter &p, int x0, int y0, int x1, int y1)
+{
+    QVector<QPoint> points;
+    int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+    int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    points.reserve(std::max(dx, -dy));
+    while (x0 != x1 || y0 != y1) {
+        points.append(QPoint(x0, y0));
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+    if (!points.isEmpty())
+        p.drawPoints(points.constData(), static_cast<int>(points.size()));
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    QPainter *p = Painter();
+    if (p) {
+        ApplyPen(*p, true);
+        if (pen_.Width() <= 1)
+            PlotLine(*p, penPos_.X, penPos_.Y, x, y);
+        else
+            p->drawLine(penPos_.X, penPos_.Y, x, y);
+    }
+    penPos_ = {x, y};
+}
+
+void TCanvas::FillRect(const TRect &rect)
+{
+    QPainter *p = Painter();
+    if (!p || brush_.Style() == bsClear)
+        return;
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->fillRect(Normalised(rect.Left, rect.Top, rect.Right, rect.Bottom), ToQColor(brush_.Color()));
+}
+
+void TCanvas::FrameRect(const TRect &rect)
+{
+    QPainter *p = Painter();
+    QRect r = Normalised(rect.Left, rect.Top, rect.Right, rect.Bottom);
+    if (!p || r.isEmpty())
+        return;
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    QRegion band = QRegion(r).subtracted(QRegion(r.adjusted(1, 1, -1, -1)));
+    QColor colour = ToQColor(brush_.Color());
+    for (const QRect &part : band)
+        p->fillRect(part, colour);
+}
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom)
+{
+    QPainter *p = Painter();
+    QRect r = Normalised(left, top, right, bottom);
+    if (!p || r.isEmpty())
+        return;
+    // The outline is a band of pen-width pixels centred on the one-pixel frame;
+    // the brush fills what lies inside it.
+    int w = pen_.Width();
+    int before = w / 2;
+    QRect outer = r.adjusted(-before, -before, w - 1 - before, w - 1 - before);
+    QRect inner = outer.adjusted(w, w, -w, -w);
+    p->setCompositionMode(ModeOf(pen_.Mode()));
+    if (brush_.Style() == bsSolid) {
+        QRect fill = pen_.Mode() == pmCopy ? r : inner;
+        if (!fill.isEmpty())
+            p->fillRect(fill, ToQColor(brush_.Color()));
+    }
+    QRegion band = QRegion(outer).subtracted(QRegion(inner));
+    QColor colour = ToQColor(pen_.Color());
+    for (const QRect &part : band)
+        p->fillRect(part, colour);
+}
+
+void TCanvas::Ellipse(int left, int top, int right, int bottom)
+{
+    QPainter *p = Painter();
+    QRect r = Normalised(left, top, right, bottom);
+    if (!p || r.isEmpty())
+        return;
+    ApplyPen(*p, true);
+    ApplyBrush(*p);
+    p->drawEllipse(r.adjusted(0, 0, -1, -1));
+}
+
+void TCanvas::RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight)
+{
+    QPainter *p = Painter();
+    QRect r = Normalised(left, top, right, bottom);
+    if (!p || r.isEmpty())
+        return;
+    ApplyPen(*p, true);
+    ApplyBrush(*p);
+    p->drawRoundedRect(r.adjusted(0, 0, -1, -1), cornerWidth / 2.0, cornerHeight / 2.0, Qt::AbsoluteSize);
+}
+
+void TCanvas::Pie(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2)
+{
+    QPainter *p = Painter();
+    QRect r = Normalised(left, top, right, bottom);
+    if (!p || r.isEmpty())
+        return;
+    double cx = (r.left() + r.left() + r.width()) / 2.0;
+    double cy = (r.top() + r.top() + r.height()) / 2.0;
+    double rx = r.width() / 2.0, ry = r.height() / 2.0;
+    // Qt's angles on an ellipse are parametric: scale the rays to the unit circle.
+    auto angle = [&](int x, int y) {
+        double a = std::atan2(-(y - cy) / ry, (x - cx) / rx) * 180.0 / M_PI;
+        return a < 0 ? a + 360.0 : a;
+    };
+    double start = angle(x1, y1);
+    double span = angle(x2, y2) - start;
+    if (span <= 0)
+        span += 360.0;
+    ApplyPen(*p, true);
+    ApplyBrush(*p);
+    p->drawPie(r.adjusted(0, 0, -1, -1), qRound(start * 16), qRound(span * 16));
+}
+
+void TCanvas::Polygon(const std::vector<TPoint> &points)
+{
+    QPainter *p = Painter();
+    if (!p || points.empty())
+        return;
+    QPolygon polygon;
+    polygon.reserve(static_cast<int>(points.size()));
+    for (const TPoint &pt : points)
+        polygon.append(QPoint(pt.X, pt.Y));
+    ApplyPen(*p, true);
+    ApplyBrush(*p);
+    p->drawPolygon(polygon, Qt::OddEvenFill);
+}
+
+void TCanvas::Polyline(const std::vector<TPoint> &points)
+{
+    if (points.empty())
+        return;
+    QPainter *p = Painter();
+    if (p && pen_.Width() > 1 && points.size() > 1) {
+        QPolygon line;
+        for (const TPoint &pt : points)
+            line.append(QPoint(pt.X, pt.Y));
+        ApplyPen(*p, true);
+        p->drawPolyline(line);
+        penPos_ = points.back();
+        return;
+    }
+    MoveTo(points.front().X, points.front().Y);
+    for (size_t i = 1; i < points.size(); ++i)
+        LineTo(points[i].X, points[i].Y);
+}
+
+TColor TCanvas::Pixels(int x, int y)
+{
+    const QImage *image = image_;
+    if (external_) {
+        QPaintDevice *device = external_->device();
+        image = device && device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
+    }
+    if (!image || !image->valid(x, y))
+        return 0xFFFFFFFF;  // no pixel there
+    return FromQColor(QColor(image->pixel(x, y)));
+}
+
+void TCanvas::SetPixels(int x, int y, TColor color)
+{
+    QPainter *p = Painter();
+    if (!p)
+        return;
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->fillRect(QRect(x, y, 1, 1), ToQColor(color));
+}
+
+void TCanvas::TextOut(int x, int y, const QString &text)
+{
+    QPainter *p = Painter();
+    if (!p || text.isEmpty())
+        return;
+    FontCache &fonts = *fonts_;
+    fonts.Use(font_);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (brush_.Style() == bsSolid)
+        p->fillRect(QRect(x, y, fonts.metrics.horizontalAdvance(text), fonts.metrics.height()), ToQColor(brush_.Color()));
+    p->setFont(fonts.font);
+    p->setPen(ToQColor(font_.Color()));
+    p->drawText(x, y + fonts.metrics.ascent(), text);
+    penPos_ = {x + fonts.metrics.horizontalAdvance(text), y};
+}
+
+void TCanvas::TextRect(const TRect &rect, int x, int y, const QString &text)
+{
+    QPainter *p = Painter();
+    if (!p)
+        return;
+    p->save();
+    p->setClipRect(Normalised(rect.Left, rect.Top, rect.Right, rect.Bottom), Qt::IntersectClip);
+    TextOut(x, y, text);
+    p->restore();
+}
+
+int TCanvas::TextWidth(const QString &text)
+{
+    FontCache &fonts = *fonts_;
+    fonts.Use(font_);
+    return fonts.metrics.horizontalAdvance(text);
+}
+
+int TCanvas::TextHeight(const QString &)
+{
+    FontCache &fonts = *fonts_;
+    fonts.Use(font_);
+    return fonts.metrics.height();
+}
