@@ -1,0 +1,156 @@
+#include "platform/StdCtrls.h"
+
+#include "platform/Handler.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace {
+// "&File" -> "File", "&&" -> "&".
+QString StripMnemonic(const QString &caption)
+{
+    QString out;
+    out.reserve(caption.size());
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&')) {
+            if (i + 1 < caption.size() && caption.at(i + 1) == QLatin1Char('&'))
+                out += QLatin1Char('&');
+            ++i;
+            if (i < caption.size() && caption.at(i) != QLatin1Char('&'))
+                out += caption.at(i);
+            continue;
+        }
+        out += caption.at(i);
+    }
+    return out;
+}
+
+void ApplyFont(QWidget *w, const TFont &font, QPalette::ColorRole role)
+{
+    w->setFont(font.ToQFont());
+    QPalette p = w->palette();
+    p.setColor(role, ToQColor(font.Color()));
+    w->setPalette(p);
+}
+} // namespace
+
+TLabel::TLabel(QWidget *parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setContentsMargins(0, 0, 0, 0);
+    setMargin(0);
+    setIndent(0);
+}
+
+void TLabel::SetCaption(const QString &caption)
+{
+    caption_ = caption;
+    setText(StripMnemonic(caption));
+    if (autoSize_)
+        adjustSize();
+}
+
+void TLabel::SetFont(const TFont &font)
+{
+    font_ = font;
+    ApplyFont(this, font, QPalette::WindowText);
+    if (autoSize_)
+        adjustSize();
+}
+
+void TLabel::SetAutoSize(bool value)
+{
+    autoSize_ = value;
+    if (value)
+        adjustSize();
+}
+
+TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setReadOnly(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Sunken);
+}
+
+QStringList TMemo::Lines() const
+{
+    return toPlainText().split(QLatin1Char('\n'));
+}
+
+void TMemo::SetLines(const QStringList &lines)
+{
+    setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TMemo::Add(const QString &line)
+{
+    appendPlainText(line);
+}
+
+void TMemo::SetFont(const TFont &font)
+{
+    font_ = font;
+    ApplyFont(this, font, QPalette::Text);
+}
+
+TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (OnChange)
+            RunHandler([this] { OnChange(); });
+    });
+}
+
+void TEdit::SetFont(const TFont &font)
+{
+    font_ = font;
+    ApplyFont(this, font, QPalette::Text);
+}
+
+TImage::TImage(QWidget *parent) : QWidget(parent) {}
+
+void TImage::SetPicture(const QPixmap &picture)
+{
+    picture_ = picture;
+    update();
+}
+
+void TImage::SetStretch(bool value)
+{
+    if (stretch_ == value)
+        return;
+    stretch_ = value;
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent *)
+{
+    if (picture_.isNull())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (stretch_)
+        p.drawPixmap(rect(), picture_);
+    else
+        p.drawPixmap(0, 0, picture_);
+}
+
+void TImage::mousePressEvent(QMouseEvent *event)
+{
+    pressed_ = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    event->accept();
+    if (click && OnClick)
+        RunHandler([this] { OnClick(); });
+}
