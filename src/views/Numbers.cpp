@@ -1,0 +1,407 @@
+#include "views/Numbers.h"
+
+#include "controls/Rptgrid.h"
+#include "controls/Ticket.h"
+#include "data/draw_calendar.h"
+#include "data/results_file.h"
+#include "platform/Buttons.h"
+#include "platform/Convert.h"
+#include "platform/Dialogs.h"
+#include "platform/Handler.h"
+#include "platform/Header.h"
+#include "platform/Help.h"
+#include "platform/Panel.h"
+#include "platform/StringGrid.h"
+
+#include <QLabel>
+#include <algorithm>
+#include <vector>
+
+Tfrm_numbers *frm_numbers = nullptr;
+
+namespace {
+
+constexpr int SectionCount = 9;
+
+// The number columns of the grids: 2 to NumbersPerDraw + 1 (the last is the bonus).
+int LastNumberColumn()
+{
+    return EffectiveNumbersPerDraw() + 1;
+}
+
+// A cell's number for the ticket: its low 8 bits; an empty cell is no number.
+bool CellNumber(const QString &text, uint8_t &number)
+{
+    if (text.isEmpty())
+        return false;
+    number = static_cast<uint8_t>(StrToInt(text) & 0xFF);
+    return true;
+}
+
+// The list without its placeholder row, for saving.
+class NoRows : public TCellSource {
+public:
+    int RowCount() const override { return 0; }
+    QString CellText(int, int) const override { return QString(); }
+};
+
+} // namespace
+
+Tfrm_numbers::Tfrm_numbers(QWidget *parent) : TForm(parent)
+{
+    SetCaption(QStringLiteral("Drawn Numbers"));
+    SetFormStyle(fsMDIChild);
+    SetPosition(poDefault);
+    SetBounds(193, 204, 614, 459);
+    SetFont(TFont(QStringLiteral("MS Sans Serif"), -13, clBlack));
+
+    // Right-hand side: buttons, ticket, tick and cross, Save at the bottom.
+    Panel3 = new TPanel(this);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->SetWidth(110);
+    Panel3->SetAlign(alRight);
+
+    pnl_numbers = new TPanel(this);
+    pnl_numbers->setObjectName(QStringLiteral("pnl_numbers"));
+    pnl_numbers->SetBorderWidth(4);
+    pnl_numbers->SetAlign(alClient);
+
+    grid_current = new TStringGrid(pnl_numbers);
+    grid_current->setObjectName(QStringLiteral("grid_current"));
+    grid_current->resize(grid_current->width(), 28);
+    SetWidgetAlign(grid_current, alTop);
+    grid_current->SetColor(clWhite);
+    grid_current->SetFixedCols(2);
+    grid_current->SetFixedRows(0);
+    grid_current->SetRowCount(1);
+    grid_current->SetColCount(SectionCount);
+    grid_current->SetScrollBars(ssNone);
+    grid_current->SetOptions(goFixedVertLine | goVertLine);
+    grid_current->SetEnabled(false);
+
+    head_numbers = new THeader(pnl_numbers);
+    head_numbers->setObjectName(QStringLiteral("head_numbers"));
+    head_numbers->resize(head_numbers->width(), 27);
+    SetWidgetAlign(head_numbers, alTop);
+    head_numbers->SetSections({QStringLiteral("No"), QStringLiteral("Date"), QStringLiteral("1"), QStringLiteral("2"),
+                               QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                               QStringLiteral("Bonus")},
+                              {38, 90, 44, 40, 40, 44, 44, 50, 50});
+    head_numbers->SetAllowResize(false);
+    head_numbers->SetFont(TFont(QStringLiteral("MS Sans Serif"), -13, clBlack));
+
+    Panel1 = new TPanel(pnl_numbers);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->SetHeight(25);
+    Panel1->SetAlign(alBottom);
+    Label5 = new QLabel(QStringLiteral("Colour indicates repetition of numbers from previous 4 draws"), Panel1);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->move(0, 8);
+    Label5->adjustSize();
+
+    grid_numbers = new TRepeatGrid(pnl_numbers);
+    grid_numbers->setObjectName(QStringLiteral("grid_numbers"));
+    SetWidgetAlign(grid_numbers, alClient);
+    grid_numbers->SetFixedCols(2);
+    grid_numbers->SetFixedRows(0);
+    grid_numbers->SetRowCount(1);
+    grid_numbers->SetColCount(SectionCount);
+    grid_numbers->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect);
+    grid_numbers->SetScrollBars(ssVertical);
+    ::SetHelpContext(grid_numbers, 100);
+    grid_numbers->OnClick = [this] { RunHandler([this] { grid_numbersClick(); }); };
+
+    btn_add = new TBitBtn(Panel3);
+    btn_add->setObjectName(QStringLiteral("btn_add"));
+    btn_add->SetBounds(8, 8, 33, 26);
+    btn_add->SetCaption(QStringLiteral("&Add"));
+    btn_add->OnClick = [this] { btn_addClick(); };
+
+    btn_delete = new TBitBtn(Panel3);
+    btn_delete->setObjectName(QStringLiteral("btn_delete"));
+    btn_delete->SetBounds(40, 8, 33, 26);
+    btn_delete->SetCaption(QStringLiteral("&Del"));
+    btn_delete->SetEnabled(false);
+    btn_delete->OnClick = [this] { btn_deleteClick(); };
+
+    btn_edit = new TBitBtn(Panel3);
+    btn_edit->setObjectName(QStringLiteral("btn_edit"));
+    btn_edit->SetBounds(72, 8, 33, 26);
+    btn_edit->SetCaption(QStringLiteral("&Edit"));
+    btn_edit->SetEnabled(false);
+    btn_edit->OnClick = [this] { btn_editClick(); };
+
+    ticket1 = new TLotteryTicket(Panel3);
+    ticket1->setObjectName(QStringLiteral("ticket1"));
+    ticket1->SetFont(TFont(QStringLiteral("MS Sans Serif"), -11, clBlack));
+    ticket1->SetBounds(5, 41, 100, 224);
+    ticket1->SetEnabled(false);
+    ticket1->SetMaxNumbers(49);
+    ticket1->SetMaxHighlighted(6);
+    ticket1->SetEnableBonus(true);
+    ticket1->SetBonusNumber(TLotteryTicket::NoBonus);
+    ticket1->SetBonusColour(clBlue);
+    ticket1->SetBonusTextColour(clWhite);
+    ticket1->SetStyle(LtsNumbers);
+    ticket1->SetColumns(5);
+    ticket1->SetHideStyle(LthsHide);
+    ticket1->SetMarkOnClick(true);
+    ticket1->SetDrawEnabled(true);
+    ticket1->SetHint(QStringLiteral("Click a number to mark it; Shift+click for the bonus ball"));
+    ticket1->OnClick = [this](uint8_t, bool) { RunHandler([this] { ticket1Click(); }); };
+
+    btn_accept = new TBitBtn(Panel3);
+    btn_accept->setObjectName(QStringLiteral("btn_accept"));
+    btn_accept->SetBounds(8, 272, 49, 25);
+    btn_accept->SetGlyph(TBitBtn::TickGlyph(18, false), TBitBtn::TickGlyph(18, true));
+    btn_accept->SetHint(QStringLiteral("Accept the numbers marked on the ticket"));
+    btn_accept->SetVisible(false);
+    btn_accept->OnClick = [this] { btn_acceptClick(); };
+
+    btn_noaccept = new TBitBtn(Panel3);
+    btn_noaccept->setObjectName(QStringLiteral("btn_noaccept"));
+    btn_noaccept->SetBounds(56, 272, 49, 25);
+    btn_noaccept->SetGlyph(TBitBtn::CrossGlyph(18, false), TBitBtn::CrossGlyph(18, true));
+    btn_noaccept->SetHint(QStringLiteral("Cancel: discard the numbers marked"));
+    btn_noaccept->SetVisible(false);
+    btn_noaccept->OnClick = [this] { btn_noacceptClick(); };
+
+    Panel4 = new TPanel(Panel3);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->SetHeight(42);
+    Panel4->SetBevelOuter(bvNone);
+    Panel4->SetAlign(alBottom);
+
+    btn_save = new TBitBtn(Panel4);
+    btn_save->setObjectName(QStringLiteral("btn_save"));
+    btn_save->SetBounds(10, 11, 95, 23);
+    btn_save->SetCaption(QStringLiteral("Save"));
+    btn_save->SetHint(QStringLiteral("Saves changes"));
+    btn_save->SetShowHint(true);
+    btn_save->OnClick = [this] { btn_saveClick(); };
+
+    pnl_numbers->OnResize = [this] { pnl_numbersResize(); };
+    AlignChildren(pnl_numbers);
+    AlignChildren(this);
+}
+
+void Tfrm_numbers::FormCreate()
+{
+    LayoutColumns();
+    adding_ = false;
+}
+
+void Tfrm_numbers::FormActivate()
+{
+    if (activated_)
+        return;
+    activated_ = true;
+    FillNumbersGrid();
+}
+
+int Tfrm_numbers::DrawCount() const
+{
+    const int rows = grid_numbers->RowCount();
+    return rows == 1 && grid_numbers->Cells(0, 0).isEmpty() ? 0 : rows;
+}
+
+void Tfrm_numbers::ShowDraw(int draw)
+{
+    if (draw >= 1 && draw <= grid_numbers->RowCount())
+        grid_numbers->SetRow(draw - 1);
+}
+
+void Tfrm_numbers::pnl_numbersResize()
+{
+    LayoutColumns();
+}
+
+void Tfrm_numbers::LayoutColumns()
+{
+    const int s = head_numbers->SectionCount();
+    grid_numbers->SetColCount(s);
+    grid_current->SetColCount(s);
+    const int w = (head_numbers->width() - head_numbers->SectionWidth(0) - head_numbers->SectionWidth(1) - s) /
+                  EffectiveNumbersPerDraw();
+    for (int i = 2; i < s; ++i)
+        head_numbers->SetSectionWidth(i, w);
+    for (int c = 0; c < s; ++c) {
+        const int width = std::max(0, head_numbers->SectionWidth(c) - grid_numbers->GridLineWidth());
+        grid_numbers->SetColWidths(c, width);
+        grid_current->SetColWidths(c, width);
+    }
+}
+
+void Tfrm_numbers::FillNumbersGrid()
+{
+    const int n = DrawResults ? DrawResults->RowCount() : 0;
+    const int perDraw = EffectiveNumbersPerDraw();
+    grid_numbers->SetRowCount(std::max(n, 1));
+    for (int d = 1; d <= n; ++d) {
+        const int r = d - 1;
+        grid_numbers->SetCell(0, r, IntToStr(d));
+        grid_numbers->SetCell(1, r, DateToStr(DateOfDrawNumber(static_cast<int16_t>(d))));
+        for (int j = 1; j <= perDraw; ++j)
+            grid_numbers->SetCell(j + 1, r, IntToStr(DrawResults->GetValue(static_cast<uint16_t>(d), static_cast<uint16_t>(j))));
+    }
+}
+
+void Tfrm_numbers::grid_numbersClick()
+{
+    const int r = grid_numbers->Row();
+    const int last = LastNumberColumn();
+    ticket1->SetDrawEnabled(false);
+    ticket1->ClearTicket();
+    // The ticket is drawn again however the row's texts turn out.
+    struct Redraw {
+        TLotteryTicket *ticket;
+        ~Redraw() { ticket->SetDrawEnabled(true); }
+    } redraw{ticket1};
+    for (int c = 0; c <= last; ++c) {
+        const QString text = grid_numbers->Cells(c, r);
+        grid_current->SetCell(c, 0, text);
+        uint8_t v = 0;
+        if (c >= 2 && !adding_ && CellNumber(text, v)) {
+            if (c == last)
+                ticket1->SetBonusNumber(v);
+            else
+                ticket1->SetHighlighted(v, true);
+        }
+    }
+    const bool any = DrawCount() > 0;
+    btn_edit->SetEnabled(any);
+    btn_delete->SetEnabled(any && r == grid_numbers->RowCount() - 1);
+}
+
+void Tfrm_numbers::ticket1Click()
+{
+    const int perDraw = EffectiveNumbersPerDraw();
+    for (int c = 2; c <= perDraw + 1; ++c)
+        grid_current->SetCell(c, 0, QString());
+    int k = 2;
+    for (int j = 1; j <= ticket1->MaxNumbers() && k <= perDraw; ++j) {
+        if (ticket1->Highlighted(j)) {
+            grid_current->SetCell(k, 0, IntToStr(j));
+            ++k;
+        }
+    }
+    if (ticket1->BonusSet())
+        grid_current->SetCell(perDraw + 1, 0, IntToStr(ticket1->BonusNumber()));
+}
+
+void Tfrm_numbers::SetEditing(bool editing)
+{
+    btn_accept->SetVisible(editing);
+    btn_noaccept->SetVisible(editing);
+    ticket1->SetEnabled(editing);
+    // An empty list has no draw to edit or delete.
+    const bool any = DrawCount() > 0;
+    btn_delete->SetEnabled(!editing && any);
+    btn_save->SetEnabled(!editing);
+    btn_add->SetEnabled(!editing);
+    btn_edit->SetEnabled(!editing && any);
+    grid_numbers->SetEnabled(!editing);
+}
+
+void Tfrm_numbers::btn_addClick()
+{
+    const int draws = DrawCount();
+    if (draws >= HighestCalendarDraw) {
+        ShowMessage(QStringLiteral("No more draws can be added: the calendar ends at draw %1").arg(HighestCalendarDraw));
+        return;
+    }
+    adding_ = true;
+    // An empty list shows one blank row: the first draw takes it.
+    if (draws > 0)
+        grid_numbers->SetRowCount(grid_numbers->RowCount() + 1);
+    grid_numbers->SetTopRow(std::max(0, grid_numbers->RowCount() - grid_numbers->VisibleRowCount()));
+    grid_numbers->SetEnabled(false);
+    const int n = grid_numbers->RowCount();
+    grid_numbers->SetCell(0, n - 1, IntToStr(n));
+    grid_numbers->SetCell(1, n - 1, DateToStr(DateOfDrawNumber(static_cast<int16_t>(n))));
+    for (int c = 2; c < grid_numbers->ColCount(); ++c)
+        grid_numbers->SetCell(c, n - 1, QString());
+    if (grid_numbers->Row() == n - 1)
+        grid_numbersClick(); // the grid raises its click only when the row changes
+    else
+        grid_numbers->SetRow(n - 1);
+    SetEditing(true);
+}
+
+void Tfrm_numbers::btn_editClick()
+{
+    SetEditing(true);
+}
+
+void Tfrm_numbers::btn_acceptClick()
+{
+    const int last = LastNumberColumn();
+    for (int c = 2; c <= last; ++c) {
+        if (grid_current->Cells(c, 0).isEmpty()) {
+            ShowMessage(QStringLiteral("Can't accept the numbers as some are empty"));
+            return;
+        }
+    }
+    SortCurrentNumbers();
+    const int d = StrToInt(grid_current->Cells(0, 0));
+    if (d >= 1 && d <= grid_numbers->RowCount())
+        for (int c = 2; c <= last; ++c)
+            grid_numbers->SetCell(c, d - 1, grid_current->Cells(c, 0));
+    adding_ = false;
+    SetEditing(false);
+}
+
+void Tfrm_numbers::SortCurrentNumbers()
+{
+    // Main numbers only: columns 2 to NumbersPerDraw; the bonus stays in the last column.
+    const int first = 2;
+    const int last = EffectiveNumbersPerDraw();
+    std::vector<uint8_t> v;
+    for (int c = first; c <= last; ++c)
+        v.push_back(static_cast<uint8_t>(StrToInt(grid_current->Cells(c, 0)) & 0xFF));
+    for (size_t i = 0; i < v.size(); ++i) {
+        size_t smallest = i;
+        for (size_t j = i + 1; j < v.size(); ++j)
+            if (v[j] < v[smallest])
+                smallest = j;
+        if (smallest != i)
+            std::swap(v[i], v[smallest]);
+    }
+    for (size_t i = 0; i < v.size(); ++i)
+        grid_current->SetCell(first + static_cast<int>(i), 0, IntToStr(v[i]));
+}
+
+void Tfrm_numbers::btn_noacceptClick()
+{
+    if (adding_) {
+        adding_ = false;
+        if (grid_numbers->RowCount() > 1) {
+            grid_numbers->SetRowCount(grid_numbers->RowCount() - 1);
+        } else {
+            // The first draw of an empty list: back to the empty list.
+            for (int c = 0; c < grid_numbers->ColCount(); ++c)
+                grid_numbers->SetCell(c, 0, QString());
+        }
+        grid_numbers->SetRow(grid_numbers->RowCount() - 1);
+    }
+    SetEditing(false);
+    grid_numbersClick();
+}
+
+void Tfrm_numbers::btn_deleteClick()
+{
+    if (grid_numbers->RowCount() > 1)
+        grid_numbers->SetRowCount(grid_numbers->RowCount() - 1);
+    grid_numbers->SetRow(grid_numbers->RowCount() - 1);
+    grid_numbersClick();
+    SetEditing(false);
+}
+
+void Tfrm_numbers::btn_saveClick()
+{
+    if (DrawCount() > 0)
+        SaveResults(*grid_numbers);
+    else
+        SaveResults(NoRows());
+    LoadResults();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/Form.h"
+
+#include <QWidget>
+
+class TPanel;
+class TStringGrid;
+class TRepeatGrid;
+class THeader;
+class TBitBtn;
+class TLotteryTicket;
+class QLabel;
+
+// The Drawn Numbers window: every draw with its date and numbers, and the one place
+// where results are entered, changed and saved. The list is an editable copy of the
+// results; the ticket shows the selected draw and takes the numbers while editing.
+class Tfrm_numbers : public TForm {
+    Q_OBJECT
+public:
+    explicit Tfrm_numbers(QWidget *parent = nullptr);
+
+    // Controls, by their names.
+    TPanel *pnl_numbers = nullptr;
+    TStringGrid *grid_current = nullptr;
+    THeader *head_numbers = nullptr;
+    TRepeatGrid *grid_numbers = nullptr;
+    TPanel *Panel1 = nullptr;
+    QLabel *Label5 = nullptr;
+    TPanel *Panel3 = nullptr;
+    TBitBtn *btn_add = nullptr;
+    TBitBtn *btn_delete = nullptr;
+    TBitBtn *btn_edit = nullptr;
+    TLotteryTicket *ticket1 = nullptr;
+    TBitBtn *btn_accept = nullptr;
+    TBitBtn *btn_noaccept = nullptr;
+    TPanel *Panel4 = nullptr;
+    TBitBtn *btn_save = nullptr;
+
+    bool Activated() const { return activated_; }
+    bool Adding() const { return adding_; }
+    // Draws in the list; 0 while it shows the one empty row of an empty results file.
+    int DrawCount() const;
+    // Selects draw d as a click on its row would (other windows use this).
+    void ShowDraw(int draw);
+
+    // Handlers, run inside the default exception handler when raised by their events.
+    void LayoutColumns();
+    void FillNumbersGrid();
+    void pnl_numbersResize();
+    void grid_numbersClick();
+    void ticket1Click();
+    void SetEditing(bool editing);
+    void btn_addClick();
+    void btn_editClick();
+    void btn_acceptClick();
+    void SortCurrentNumbers();
+    void btn_noacceptClick();
+    void btn_deleteClick();
+    void btn_saveClick();
+
+protected:
+    void FormCreate() override;
+    void FormActivate() override;
+
+private:
+    bool activated_ = false;
+    bool adding_ = false;
+};
+
+extern Tfrm_numbers *frm_numbers;
