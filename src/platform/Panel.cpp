@@ -13,7 +13,11 @@ const char *const AlignProperty = "tAlign";
 // of them, changes size or visibility.
 class TAlignWatcher : public QObject {
 public:
-    explicit TAlignWatcher(QWidget *parent) : QObject(parent), parent_(parent) { parent->installEventFilter(this); }
+    explicit TAlignWatcher(QWidget *parent) : QObject(parent), parent_(parent)
+    {
+        setObjectName(QStringLiteral("tAlignWatcher"));
+        parent->installEventFilter(this);
+    }
     void Watch(QWidget *child) { child->installEventFilter(this); }
 
 protected:
@@ -40,7 +44,8 @@ private:
 
 TAlignWatcher *WatcherOf(QWidget *parent)
 {
-    auto *w = parent->findChild<TAlignWatcher *>(QString(), Qt::FindDirectChildrenOnly);
+    // The class has no meta-object of its own: find it by name, not by type.
+    auto *w = dynamic_cast<TAlignWatcher *>(parent->findChild<QObject *>(QStringLiteral("tAlignWatcher"), Qt::FindDirectChildrenOnly));
     return w ? w : new TAlignWatcher(parent);
 }
 

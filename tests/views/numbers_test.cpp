@@ -1,0 +1,365 @@
+#include "views/Numbers.h"
+
+#include "controls/Rptgrid.h"
+#include "controls/Ticket.h"
+#include "data/draw_calendar.h"
+#include "data/results_file.h"
+#include "platform/Buttons.h"
+#include "platform/Dialogs.h"
+#include "platform/Handler.h"
+#include "platform/Header.h"
+#include "platform/StringGrid.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Answers every box with its first button and keeps what was shown.
+class Boxes : public TDialogs {
+public:
+    Boxes()
+    {
+        SetDialogs(this);
+        SetExceptionReporter([this](const QString &m) { shown.push_back(m); });
+    }
+    ~Boxes() override
+    {
+        SetDialogs(nullptr);
+        SetExceptionReporter(nullptr);
+    }
+    void ShowMessage(const QString &message) override { shown.push_back(message); }
+    TModalResult MessageDlg(const QString &message, TMsgDlgType, TMsgDlgButtons) override
+    {
+        shown.push_back(message);
+        return mrOk;
+    }
+    std::vector<QString> shown;
+};
+
+QByteArray FileOf(const std::vector<std::vector<int>> &draws)
+{
+    QByteArray out("[Number Information]\r\nfrom=49\r\nhow many=7\r\n[user numbers]\r\n");
+    for (size_t i = 0; i < draws.size(); ++i) {
+        out += QByteArray::number(static_cast<int>(i) + 1) + '=';
+        for (int v : draws[i])
+            out += QByteArray::number(v) + ' ';
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::vector<std::vector<int>> SampleDraws(int n)
+{
+    std::vector<std::vector<int>> draws;
+    for (int d = 1; d <= n; ++d) {
+        std::vector<int> row;
+        for (int j = 0; j < 6; ++j)
+            row.push_back((d * 7 + j * 8) % 49 + 1);
+        row.push_back((d * 3) % 49 + 1);
+        draws.push_back(row);
+    }
+    return draws;
+}
+
+class NumbersWindow : public ::testing::Test {
+protected:
+    void Open(const QByteArray &file)
+    {
+        dir.Write(ResultsFileName, file);
+        LoadResults();
+        OpenWindow();
+    }
+    void OpenWindow()
+    {
+        delete w;
+        w = TForm::Create<Tfrm_numbers>();
+        w->show();
+        w->resize(614, 459);
+        QApplication::processEvents();
+        w->DoActivate();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        delete w;
+        w = nullptr;
+        FreeResults();
+    }
+    void Click(TBitBtn *button)
+    {
+        ASSERT_TRUE(button->isVisible() && button->isEnabled()) << button->objectName().toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void Mark(int number, bool shift = false)
+    {
+        const TRect r = w->ticket1->CellRect(number);
+        QTest::mouseClick(w->ticket1, Qt::LeftButton, shift ? Qt::ShiftModifier : Qt::NoModifier,
+                          QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    }
+    QStringList Current() const
+    {
+        QStringList out;
+        for (int c = 0; c < 9; ++c)
+            out << w->grid_current->Cells(c, 0);
+        return out;
+    }
+    QStringList ListRow(int r) const
+    {
+        QStringList out;
+        for (int c = 0; c < 9; ++c)
+            out << w->grid_numbers->Cells(c, r);
+        return out;
+    }
+    // Enabled state of grid, ticket, add, edit, delete, save, and whether tick and cross show.
+    std::vector<bool> State() const
+    {
+        return {w->grid_numbers->isEnabled(), w->ticket1->isEnabled(), w->btn_add->isEnabled(), w->btn_edit->isEnabled(),
+                w->btn_delete->isEnabled(), w->btn_save->isEnabled(), w->btn_accept->isVisible() && w->btn_noaccept->isVisible()};
+    }
+
+    TempExeDir dir;
+    Boxes boxes;
+    Tfrm_numbers *w = nullptr;
+};
+
+const std::vector<bool> BrowsingNothingShown{true, false, true, false, false, true, false};
+const std::vector<bool> Editing{false, true, false, false, false, false, true};
+
+} // namespace
+
+TEST_F(NumbersWindow, FirstActivationFillsTheListOnce)
+{
+    Open(FileOf(SampleDraws(250)));
+    ASSERT_EQ(w->grid_numbers->RowCount(), 250);
+    const auto first = SampleDraws(1)[0];
+    QStringList expected{"1", DateToStr(EncodeDate(1994, 11, 19))};
+    for (int v : first)
+        expected << QString::number(v);
+    EXPECT_EQ(ListRow(0), expected);
+    EXPECT_EQ(w->grid_numbers->Cells(1, 249), DateToStr(EncodeDate(1998, 5, 16)));
+    EXPECT_EQ(State(), BrowsingNothingShown);
+
+    w->grid_numbers->SetCell(2, 0, "edited");
+    w->DoActivate();
+    EXPECT_EQ(w->grid_numbers->Cells(2, 0), QStringLiteral("edited"));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(NumbersWindow, ColumnsStandUnderTheHeaderSections)
+{
+    Open(FileOf(SampleDraws(3)));
+    for (int width : {614, 800, 420}) {
+        w->resize(width, 459);
+        QApplication::processEvents();
+        const int sectionWidth = w->head_numbers->SectionWidth(2);
+        EXPECT_EQ(sectionWidth, (w->head_numbers->width() - 38 - 90 - 9) / 7) << width;
+        for (int c = 0; c < 9; ++c) {
+            EXPECT_EQ(w->grid_numbers->ColWidths(c), w->head_numbers->SectionWidth(c) - 1) << c;
+            EXPECT_EQ(w->grid_current->ColWidths(c), w->grid_numbers->ColWidths(c)) << c;
+        }
+    }
+}
+
+TEST_F(NumbersWindow, ClickingARowShowsItOnTheCurrentRowAndTicket)
+{
+    Open(FileOf({{4, 9, 17, 25, 38, 46, 12}, {3, 8, 21, 30, 33, 41, 27}, {1, 2, 3, 4, 5, 6, 7}}));
+    w->ShowDraw(2); // as the other windows select a draw
+    EXPECT_EQ(Current(), (QStringList{"2", DateToStr(DateOfDrawNumber(2)), "3", "8", "21", "30", "33", "41", "27"}));
+    for (int n : {3, 8, 21, 30, 33, 41})
+        EXPECT_TRUE(w->ticket1->Highlighted(n)) << n;
+    EXPECT_EQ(w->ticket1->HighlightedCount(), 6);
+    EXPECT_TRUE(w->ticket1->BonusSet());
+    EXPECT_EQ(w->ticket1->BonusNumber(), 27);
+    EXPECT_TRUE(w->btn_edit->isEnabled());
+    EXPECT_FALSE(w->btn_delete->isEnabled()); // not the last row
+
+    const TRect r = w->grid_numbers->CellRect(3, 2);
+    QTest::mouseClick(w->grid_numbers->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(r.Left + 3, r.Top + 3));
+    EXPECT_EQ(w->grid_numbers->Row(), 2);
+    EXPECT_EQ(Current()[0], QStringLiteral("3"));
+    EXPECT_TRUE(w->btn_delete->isEnabled());
+}
+
+TEST_F(NumbersWindow, AddAppendsTheNextDrawAndCancelRemovesIt)
+{
+    Open(FileOf(SampleDraws(250)));
+    Click(w->btn_add);
+    ASSERT_EQ(w->grid_numbers->RowCount(), 251);
+    EXPECT_EQ(w->grid_numbers->Row(), 250);
+    EXPECT_EQ(ListRow(250), (QStringList{"251", DateToStr(EncodeDate(1998, 5, 20)), "", "", "", "", "", "", ""}));
+    EXPECT_EQ(Current(), ListRow(250));
+    EXPECT_EQ(w->ticket1->HighlightedCount(), 0);
+    EXPECT_FALSE(w->ticket1->BonusSet());
+    EXPECT_EQ(State(), Editing);
+    EXPECT_GE(w->grid_numbers->TopRow() + w->grid_numbers->VisibleRowCount(), 251); // the new row is in view
+
+    Mark(3);
+    Click(w->btn_noaccept);
+    EXPECT_EQ(w->grid_numbers->RowCount(), 250);
+    EXPECT_EQ(w->grid_numbers->Row(), 249);
+    EXPECT_EQ(Current(), ListRow(249));
+    // The ticket shows draw 250 again: the mark made while adding is gone.
+    const auto draw250 = SampleDraws(250)[249];
+    for (int n = 1; n <= 49; ++n)
+        EXPECT_EQ(w->ticket1->Highlighted(n), std::find(draw250.begin(), draw250.begin() + 6, n) != draw250.begin() + 6) << n;
+    EXPECT_EQ(w->ticket1->BonusNumber(), draw250[6]);
+    EXPECT_EQ(State(), (std::vector<bool>{true, false, true, true, true, true, false}));
+}
+
+TEST_F(NumbersWindow, MarkedNumbersAreShownInOrderAndAccepted)
+{
+    Open(FileOf(SampleDraws(10)));
+    Click(w->btn_add);
+    for (int n : {12, 5, 33, 41, 7, 28})
+        Mark(n);
+    Mark(19, true);
+    EXPECT_EQ(Current().mid(2), (QStringList{"5", "7", "12", "28", "33", "41", "19"}));
+    Mark(50); // outside the ticket's numbers: nothing
+    Mark(1);  // a seventh main number is refused by the ticket
+    EXPECT_EQ(Current().mid(2), (QStringList{"5", "7", "12", "28", "33", "41", "19"}));
+    Click(w->btn_accept);
+    EXPECT_EQ(ListRow(10).mid(2), (QStringList{"5", "7", "12", "28", "33", "41", "19"}));
+    EXPECT_EQ(ListRow(10)[0], QStringLiteral("11"));
+    EXPECT_EQ(State(), (std::vector<bool>{true, false, true, true, true, true, false}));
+    EXPECT_FALSE(w->Adding());
+    EXPECT_TRUE(boxes.shown.empty());
+
+    // Another row shows its own numbers again; cancelling an edit removes no row.
+    w->ShowDraw(3);
+    EXPECT_EQ(Current(), ListRow(2));
+    Click(w->btn_edit);
+    Mark(SampleDraws(10)[2][0]);
+    Click(w->btn_noaccept);
+    EXPECT_EQ(w->grid_numbers->RowCount(), 11);
+    EXPECT_EQ(Current(), ListRow(2));
+}
+
+TEST_F(NumbersWindow, AcceptRefusesAnEmptyNumber)
+{
+    Open(FileOf(SampleDraws(5)));
+    Click(w->btn_add);
+    for (int n : {1, 2, 3, 4, 5})
+        Mark(n);
+    Mark(9, true);
+    Click(w->btn_accept); // five numbers
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0], QStringLiteral("Can't accept the numbers as some are empty"));
+    EXPECT_EQ(State(), Editing);
+    Mark(6);
+    Mark(9, true); // clears the bonus
+    Click(w->btn_accept);
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(State(), Editing);
+    EXPECT_TRUE(ListRow(5)[2].isEmpty());
+}
+
+TEST_F(NumbersWindow, AnEditedDrawIsWrittenBackSortedAndDelRemovesTheLast)
+{
+    Open(FileOf({{1, 2, 3, 4, 5, 6, 7}, {30, 4, 22, 9, 41, 15, 2}, {8, 9, 10, 11, 12, 13, 14}}));
+    w->ShowDraw(2);
+    Click(w->btn_edit);
+    EXPECT_EQ(State(), Editing);
+    Click(w->btn_accept);
+    EXPECT_EQ(ListRow(1).mid(2), (QStringList{"4", "9", "15", "22", "30", "41", "2"}));
+    EXPECT_TRUE(w->btn_delete->isEnabled()); // after Accept, whichever row
+    Click(w->btn_delete);
+    EXPECT_EQ(w->grid_numbers->RowCount(), 2);
+    EXPECT_EQ(ListRow(1).mid(2), (QStringList{"4", "9", "15", "22", "30", "41", "2"}));
+    EXPECT_EQ(w->grid_numbers->Row(), 1);
+    Click(w->btn_delete);
+    Click(w->btn_delete); // the last row stays
+    EXPECT_EQ(w->grid_numbers->RowCount(), 1);
+    EXPECT_EQ(ListRow(0)[0], QStringLiteral("1"));
+}
+
+TEST_F(NumbersWindow, SaveWritesTheListAndAFreshWindowShowsIt)
+{
+    Open(FileOf({{4, 9, 17, 25, 38, 46, 12}}));
+    Click(w->btn_add);
+    for (int n : {3, 8, 21, 30, 33, 41})
+        Mark(n);
+    Mark(27, true);
+    Click(w->btn_accept);
+    Click(w->btn_save);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(dir.Read(ResultsFileName), QByteArray("[Number Information]\r\nfrom=49\r\nhow many=7\r\n[user numbers]\r\n"
+                                                    "1=4 9 17 25 38 46 12 \r\n2=3 8 21 30 33 41 27 \r\n"));
+    EXPECT_EQ(DrawResults->RowCount(), 2);
+    EXPECT_EQ(DrawResults->GetValue(2, 7), 27);
+
+    const QStringList saved = ListRow(1);
+    LoadResults();
+    OpenWindow();
+    EXPECT_EQ(w->grid_numbers->RowCount(), 2);
+    EXPECT_EQ(ListRow(1), saved);
+}
+
+TEST_F(NumbersWindow, AFailedSaveSaysSoAndKeepsEverything)
+{
+    const QByteArray before = FileOf(SampleDraws(2));
+    Open(before);
+    Click(w->btn_add);
+    for (int n : {1, 2, 3, 4, 5, 6})
+        Mark(n);
+    Mark(7, true);
+    Click(w->btn_accept);
+    if (!MakeUnwritable(dir.Path()))
+        GTEST_SKIP() << "cannot make a directory unwritable here";
+    Click(w->btn_save);
+    MakeWritable(dir.Path());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0], QStringLiteral("Unable to write to %1").arg(dir.FilePath(ResultsFileName)));
+    EXPECT_EQ(dir.Read(ResultsFileName), before);
+    EXPECT_EQ(w->grid_numbers->RowCount(), 3);
+    EXPECT_EQ(DrawResults->RowCount(), 2);
+}
+
+TEST_F(NumbersWindow, AnEmptyFileShowsAnEmptyListAndTheFirstDrawIsOne)
+{
+    Open(QByteArray());
+    EXPECT_EQ(w->DrawCount(), 0);
+    EXPECT_EQ(w->grid_numbers->RowCount(), 1);
+    EXPECT_TRUE(w->grid_numbers->Cells(0, 0).isEmpty());
+    w->grid_numbersClick();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(w->btn_edit->isEnabled());
+    EXPECT_FALSE(w->btn_delete->isEnabled());
+
+    Click(w->btn_add);
+    EXPECT_EQ(w->grid_numbers->RowCount(), 1);
+    EXPECT_EQ(Current().mid(0, 2), (QStringList{"1", DateToStr(EncodeDate(1994, 11, 19))}));
+    Click(w->btn_noaccept);
+    EXPECT_EQ(w->DrawCount(), 0);
+    EXPECT_FALSE(w->btn_edit->isEnabled());
+
+    Click(w->btn_save); // nothing to write but the shape
+    EXPECT_EQ(dir.Read(ResultsFileName), QByteArray("[Number Information]\r\nfrom=49\r\nhow many=7\r\n"));
+
+    Click(w->btn_add);
+    for (int n : {10, 20, 30, 40, 45, 49})
+        Mark(n);
+    Mark(1, true);
+    Click(w->btn_accept);
+    Click(w->btn_save);
+    EXPECT_TRUE(dir.Read(ResultsFileName).endsWith("[user numbers]\r\n1=10 20 30 40 45 49 1 \r\n"));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(NumbersWindow, ShapesOutsideOneToSevenNeverReadOutsideTheGrid)
+{
+    for (const char *howMany : {"0", "-2", "6", "12"}) {
+        Open(QByteArray("[Number Information]\nhow many=") + howMany + "\n[user numbers]\n1=1 2 3 4 5 6 7\n2=8 9 10 11 12 13 14\n");
+        w->ShowDraw(2);
+        Click(w->btn_edit);
+        Click(w->btn_accept);
+        Click(w->btn_add);
+        Click(w->btn_noaccept);
+        EXPECT_EQ(w->grid_numbers->RowCount(), 2) << howMany;
+    }
+    EXPECT_EQ(ListRow(1).mid(2, 6), (QStringList{"8", "9", "10", "11", "12", "13"}));
+}
