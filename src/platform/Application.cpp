@@ -165,6 +165,9 @@ int TApplication::Run()
         case wsMinimized: mainForm_->showMinimized(); break;
         case wsNormal: mainForm_->Show(); break;
         }
+        // Without a window manager nobody else gives the new window the focus.
+        mainForm_->raise();
+        mainForm_->activateWindow();
         if (!terminated_)
             QCoreApplication::exec();
         terminated_ = true;

@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -79,8 +80,14 @@ void TForm::SetClientHeight(int height) { SetClientSize(width(), height); }
 void TForm::SetClientSize(int width, int height)
 {
     if (subWindow_) {
+        // The frame's margins are known once its layout has placed the form.
+        if (QLayout *l = subWindow_->layout())
+            l->activate();
         const QSize frame = subWindow_->size() - size();
-        subWindow_->resize(QSize(width, height) + frame);
+        if (frame.width() >= 0 && frame.height() >= 0 && subWindow_->isVisible())
+            subWindow_->resize(QSize(width, height) + frame);
+        else
+            pendingClient_ = QSize(width, height);
     }
     resize(width, height);
 }
@@ -154,6 +161,11 @@ void TForm::Show()
     if (subWindow_) {
         subWindow_->show();
         show();
+        if (pendingClient_.isValid()) {
+            const QSize client = pendingClient_;
+            pendingClient_ = QSize();
+            SetClientSize(client.width(), client.height());
+        }
     } else {
         if (!placed_ && position_ == poScreenCenter)
             CentreOnScreen();
@@ -248,8 +260,7 @@ QMdiSubWindow *TForm::AttachToMdiArea(QMdiArea *area)
     ApplyCaption();
     if (!windowIcon().isNull())
         frame->setWindowIcon(windowIcon());
-    frame->resize(frame->sizeHint().expandedTo(QSize(0, 0)));
-    SetClientSize(client.width(), client.height());
+    pendingClient_ = client;
     return frame;
 }
 

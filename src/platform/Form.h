@@ -139,5 +139,6 @@ private:
     bool destroyed_ = false;
     bool placed_ = false;
     QMdiSubWindow *subWindow_ = nullptr;
+    QSize pendingClient_;
     class QEventLoop *modalLoop_ = nullptr;
 };

@@ -1,7 +1,10 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "platform/Application.h"
+#include "platform/Memory.h"
+#include "shell/About.h"
+#include "shell/Icon.h"
+#include "shell/Mdi.h"
+
 #include <cstdio>
-#include <cstdlib>
 
 int main(int argc, char *argv[])
 {
@@ -10,9 +13,13 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "analysis: no display found (DISPLAY is not set); start it from a desktop session.\n");
         return 1;
     }
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Analysis"));
-    w.showMaximized();
-    return app.exec();
+    KeepFreedMemory();
+    TQtApplication app(argc, argv);
+    Application.Initialize();
+    Application.SetTitle(QStringLiteral("analysis"));
+    Application.SetHelpFile(QStringLiteral("analysis.hlp"));
+    Application.SetIcon(ProgramIconSet());
+    Application.CreateForm(frm_mdi);
+    Application.CreateForm(AboutBox);
+    return Application.Run();
 }

@@ -1,0 +1,254 @@
+#include "shell/Mdi.h"
+
+#include "data/results_file.h"
+#include "platform/Application.h"
+#include "platform/Handler.h"
+#include "platform/Help.h"
+#include "shell/About.h"
+#include "views/Numbers.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+// The analysis windows are picked up as they are added; until then their Tools item is disabled.
+#if __has_include("views/First.h")
+#include "views/First.h"
+#define HAVE_FIRST 1
+#endif
+#if __has_include("views/Freq.h")
+#include "views/Freq.h"
+#define HAVE_FREQUENCY 1
+#endif
+#if __has_include("views/Guesses.h")
+#include "views/Guesses.h"
+#define HAVE_GUESSES 1
+#endif
+#if __has_include("views/Last.h")
+#include "views/Last.h"
+#define HAVE_LAST 1
+#endif
+#if __has_include("views/Pairs.h")
+#include "views/Pairs.h"
+#define HAVE_PAIRS 1
+#endif
+
+int16_t VersionMajor = 0;
+int16_t VersionMinor = 0;
+QString ProductTitle;
+
+Tfrm_mdi *frm_mdi = nullptr;
+
+void SetVersionInfo(int16_t major, int16_t minor, const QString &title)
+{
+    VersionMajor = major;
+    VersionMinor = minor;
+    ProductTitle = title.left(255);
+}
+
+void GetVersionInfo(int16_t &major, int16_t &minor, QString &title)
+{
+    major = VersionMajor;
+    minor = VersionMinor;
+    title = ProductTitle;
+}
+
+static void InitShellResources()
+{
+    Q_INIT_RESOURCE(analysis);
+}
+
+namespace {
+template <class F>
+QAction *AddItem(QMenu *menu, const QString &name, const QString &caption, F handler)
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(name);
+    QObject::connect(a, &QAction::triggered, menu, Guarded([handler](bool) { handler(); }));
+    return a;
+}
+
+QAction *AddBlankItem(QMenuBar *bar, const QString &name, const QString &caption)
+{
+    // A top-level item with no submenu and no handler: choosing it does nothing.
+    QAction *a = bar->addAction(caption);
+    a->setObjectName(name);
+    return a;
+}
+} // namespace
+
+Tfrm_mdi::Tfrm_mdi(QWidget *parent) : TForm(parent)
+{
+    InitShellResources();
+    setObjectName(QStringLiteral("frm_mdi"));
+    SetCaption(QStringLiteral("Analysis"));
+    SetFormStyle(fsMDIForm);
+    SetFont(TFont(QStringLiteral("System"), -13, clWindowText));
+    SetShowHint(true);
+    SetBounds(55, 154, 673, 435);
+    SetWindowState(wsMaximized);
+    // What the balloon hints of the main window ask of the application.
+    Application.SetHintPause(2000);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->setNativeMenuBar(false);
+    layout->setMenuBar(MainMenu1);
+    area_ = new QMdiArea(this);
+    area_->setObjectName(QStringLiteral("ClientArea"));
+    area_->setViewMode(QMdiArea::SubWindowView);
+    area_->setBackground(palette().color(QPalette::Dark));
+    layout->addWidget(area_);
+    BuildMenu();
+}
+
+void Tfrm_mdi::BuildMenu()
+{
+    File1 = MainMenu1->addMenu(QStringLiteral("&File"));
+    File1->setObjectName(QStringLiteral("File1"));
+    mnu_file_options = File1->addAction(QStringLiteral("Choose &Number Set"));
+    mnu_file_options->setObjectName(QStringLiteral("mnu_file_options"));
+    mnu_file_exit = AddItem(File1, QStringLiteral("mnu_file_exit"), QStringLiteral("E&xit"), [this] { mnu_file_exitClick(); });
+
+    Window1 = MainMenu1->addMenu(QStringLiteral("&Tools"));
+    Window1->setObjectName(QStringLiteral("Window1"));
+    auto tool = [this](const QString &name, const QString &caption, auto open, bool available) {
+        QAction *a = AddItem(Window1, name, caption, open);
+        a->setEnabled(available);
+        return a;
+    };
+#ifdef HAVE_FIRST
+    mnu_first = tool(QStringLiteral("mnu_first"), QStringLiteral("First Appearance"), [] { ShowChildWindow(frm_first); }, true);
+#else
+    mnu_first = tool(QStringLiteral("mnu_first"), QStringLiteral("First Appearance"), [] {}, false);
+#endif
+#ifdef HAVE_FREQUENCY
+    mnu_frequency = tool(QStringLiteral("mnu_frequency"), QStringLiteral("Frequency"), [] { ShowChildWindow(frm_frequency); }, true);
+#else
+    mnu_frequency = tool(QStringLiteral("mnu_frequency"), QStringLiteral("Frequency"), [] {}, false);
+#endif
+#ifdef HAVE_GUESSES
+    mnu_guesses = tool(QStringLiteral("mnu_guesses"), QStringLiteral("Guesses"), [] { ShowChildWindow(frm_guesses); }, true);
+#else
+    mnu_guesses = tool(QStringLiteral("mnu_guesses"), QStringLiteral("Guesses"), [] {}, false);
+#endif
+#ifdef HAVE_LAST
+    mnu_last = tool(QStringLiteral("mnu_last"), QStringLiteral("Last Drawn"), [] { ShowChildWindow(frm_last); }, true);
+#else
+    mnu_last = tool(QStringLiteral("mnu_last"), QStringLiteral("Last Drawn"), [] {}, false);
+#endif
+    mnu_numbers = tool(QStringLiteral("mnu_numbers"), QStringLiteral("Numbers"), [] { ShowChildWindow(frm_numbers); }, true);
+#ifdef HAVE_PAIRS
+    mnu_pair = tool(QStringLiteral("mnu_pair"), QStringLiteral("Pair Frequency"), [] { ShowChildWindow(frm_pairs); }, true);
+#else
+    mnu_pair = tool(QStringLiteral("mnu_pair"), QStringLiteral("Pair Frequency"), [] {}, false);
+#endif
+
+    mnu_window = MainMenu1->addMenu(QStringLiteral("&Window"));
+    mnu_window->setObjectName(QStringLiteral("mnu_window"));
+    mnu_cascade = AddItem(mnu_window, QStringLiteral("mnu_cascade"), QStringLiteral("Cascade"), [this] { area_->cascadeSubWindows(); });
+    connect(mnu_window, &QMenu::aboutToShow, this, Guarded([this] { UpdateWindowMenu(); }));
+
+    N2 = AddBlankItem(MainMenu1, QStringLiteral("N2"), QString());
+
+    mnu_help = MainMenu1->addMenu(QStringLiteral("Help"));
+    mnu_help->setObjectName(QStringLiteral("mnu_help"));
+    Contents1 = AddItem(mnu_help, QStringLiteral("Contents1"), QStringLiteral("Contents"), [this] { Contents1Click(); });
+    SetHelpContext(Contents1, 1);
+    mnu_help_about = AddItem(mnu_help, QStringLiteral("mnu_help_about"), QStringLiteral("About"), [this] { mnu_help_aboutClick(); });
+
+    N1 = AddBlankItem(MainMenu1, QStringLiteral("N1"), QStringLiteral(" "));
+
+    RightMenu = new QMenuBar(MainMenu1);
+    RightMenu->setObjectName(QStringLiteral("RightMenu"));
+    RightMenu->setNativeMenuBar(false);
+    RightMenu->hide();
+}
+
+void Tfrm_mdi::MoveHelpRight()
+{
+    // The Help menu and N1 stand apart at the right end of the menu bar.
+    mnu_help->setTitle(QStringLiteral("&Help"));
+    MainMenu1->removeAction(mnu_help->menuAction());
+    MainMenu1->removeAction(N1);
+    RightMenu->addAction(mnu_help->menuAction());
+    RightMenu->addAction(N1);
+    MainMenu1->setCornerWidget(RightMenu, Qt::TopRightCorner);
+    RightMenu->show();
+    MainMenu1->adjustSize();
+    MainMenu1->updateGeometry();
+}
+
+void Tfrm_mdi::UpdateWindowMenu()
+{
+    for (QAction *a : windowItems_) {
+        mnu_window->removeAction(a);
+        a->deleteLater();
+    }
+    windowItems_.clear();
+    const QList<QMdiSubWindow *> windows = area_->subWindowList(QMdiArea::CreationOrder);
+    if (windows.isEmpty())
+        return;
+    windowItems_ << mnu_window->addSeparator();
+    int n = 0;
+    for (QMdiSubWindow *w : windows) {
+        ++n;
+        QString title = w->windowTitle();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction *a = mnu_window->addAction(n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(title) : title);
+        a->setCheckable(true);
+        a->setChecked(w == area_->activeSubWindow());
+        connect(a, &QAction::triggered, this, Guarded([this, w](bool) {
+            if (w->isMinimized())
+                w->showNormal();
+            area_->setActiveSubWindow(w);
+        }));
+        windowItems_ << a;
+    }
+}
+
+void Tfrm_mdi::AddChild(TForm *child)
+{
+    child->AttachToMdiArea(area_);
+    child->DoCreate();
+    child->Show();
+    child->BringToFront();
+}
+
+void Tfrm_mdi::FormActivate()
+{
+    if (Activated)
+        return;
+    Activated = true;
+    SetVersionInfo(4, 0, QStringLiteral("Quenlow"));
+    LoadResults();
+    MoveHelpRight();
+    ShowChildWindow(frm_numbers);
+}
+
+void Tfrm_mdi::FormDestroy()
+{
+    FreeResults();
+}
+
+void Tfrm_mdi::mnu_file_exitClick()
+{
+    Close();
+}
+
+void Tfrm_mdi::mnu_help_aboutClick()
+{
+    if (AboutBox)
+        AboutBox->ShowModal();
+}
+
+void Tfrm_mdi::Contents1Click()
+{
+    Application.HelpContext(1);
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/Form.h"
+
+#include <QString>
+#include <cstdint>
+
+class QAction;
+class QMdiArea;
+class QMenu;
+class QMenuBar;
+
+// Version and product title that the About box shows.
+extern int16_t VersionMajor;
+extern int16_t VersionMinor;
+extern QString ProductTitle;   // at most 255 characters
+void SetVersionInfo(int16_t major, int16_t minor, const QString &title);
+void GetVersionInfo(int16_t &major, int16_t &minor, QString &title);
+
+// The multiple-document main window: its menu opens the analysis windows.
+class Tfrm_mdi : public TForm {
+    Q_OBJECT
+public:
+    explicit Tfrm_mdi(QWidget *parent = nullptr);
+
+    QMenuBar *MainMenu1 = nullptr;
+    QMenu *File1 = nullptr;
+    QAction *mnu_file_options = nullptr;
+    QAction *mnu_file_exit = nullptr;
+    QMenu *Window1 = nullptr;
+    QAction *mnu_first = nullptr;
+    QAction *mnu_frequency = nullptr;
+    QAction *mnu_guesses = nullptr;
+    QAction *mnu_last = nullptr;
+    QAction *mnu_numbers = nullptr;
+    QAction *mnu_pair = nullptr;
+    QMenu *mnu_window = nullptr;
+    QAction *mnu_cascade = nullptr;
+    QAction *N2 = nullptr;
+    QMenu *mnu_help = nullptr;
+    QAction *Contents1 = nullptr;
+    QAction *mnu_help_about = nullptr;
+    QAction *N1 = nullptr;
+    // Holds the Help menu and N1 at the right end of the menu bar after the first activation.
+    QMenuBar *RightMenu = nullptr;
+
+    // True once the first activation was handled.
+    bool Activated = false;
+
+    QMdiArea *ClientArea() const { return area_; }
+    // Puts a new child window into the client area, runs its FormCreate, shows it in front.
+    void AddChild(TForm *child);
+
+protected:
+    void FormActivate() override;
+    void FormDestroy() override;
+
+private:
+    void BuildMenu();
+    void MoveHelpRight();
+    void UpdateWindowMenu();
+    void mnu_file_exitClick();
+    void mnu_help_aboutClick();
+    void Contents1Click();
+
+    QMdiArea *area_ = nullptr;
+    QList<QAction *> windowItems_;
+};
+
+extern Tfrm_mdi *frm_mdi;
+
+// Opens the single instance of a child window class: created on first use (owned by
+// the main window, FormCreate run, shown and brought to the front), restored if it
+// is minimised, otherwise left as it is.
+template <class T>
+void ShowChildWindow(T *&reference)
+{
+    if (!reference) {
+        T *form = new T(nullptr);
+        reference = form;
+        if (frm_mdi) {
+            frm_mdi->AddChild(form);
+        } else {
+            form->DoCreate();
+            form->Show();
+            form->BringToFront();
+        }
+        return;
+    }
+    if (reference->WindowState() == wsMinimized)
+        reference->SetWindowState(wsNormal);
+}
