@@ -1,0 +1,137 @@
+#include "controls/Rptgrid.h"
+
+#include <QImage>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+QRgb Rgb(TColor colour) { return ToQColor(colour).rgb() | 0xFF000000u; }
+
+// A grid set up as the windows set theirs: draw number, date, seven balls; rows of draws.
+class RepeatGridTest : public ::testing::Test {
+protected:
+    RepeatGridTest()
+    {
+        grid.resize(420, 300);
+        grid.SetColCount(9);
+        grid.SetFixedCols(2);
+        grid.SetFixedRows(0);
+        grid.SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect);
+        grid.SetScrollBars(ssVertical);
+        grid.SetFont(TFont("MS Sans Serif", -13, clBlack));
+        grid.SetDefaultRowHeight(20);
+        for (int c = 0; c < 9; ++c)
+            grid.SetColWidths(c, 40);
+    }
+
+    // Rows of ball texts (columns 2 onward); the fixed columns hold the draw number and a date.
+    void Fill(const std::vector<QStringList> &rows)
+    {
+        grid.SetRowCount(static_cast<int>(rows.size()));
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+            grid.SetCell(0, r, QString::number(r + 1));
+            grid.SetCell(1, r, "1/1/95");
+            for (int j = 0; j < 7; ++j)
+                grid.SetCell(j + 2, r, j < rows[r].size() ? rows[r][j] : QString());
+        }
+    }
+    // The cell's background, read clear of its text (bottom right corner).
+    QRgb Background(int col, int row)
+    {
+        if (image.isNull())
+            image = grid.RenderCells();
+        TRect r = grid.CellRect(col, row);
+        return image.pixel(r.Right - 3, r.Bottom - 3) | 0xFF000000u;
+    }
+
+    TRepeatGrid grid;
+    QImage image;
+};
+
+TEST_F(RepeatGridTest, NearestRepeatWithinFourRowsGivesTheColour)
+{
+    grid.SetRow(0);
+    const struct {
+        const char *what;
+        std::vector<QStringList> rows;  // the last row's first ball is checked
+        TColor expected;
+    } cases[] = {
+        {"1 and 3 above: distance 1", {{"9"}, {"5"}, {"8"}, {"5"}, {"5"}}, RGBColor(255, 204, 204)},
+        {"3 and 4 above only", {{"5"}, {"5"}, {"8"}, {"7"}, {"5"}}, RGBColor(204, 255, 204)},
+        {"2 above", {{"1"}, {"5"}, {"2"}, {"5"}}, RGBColor(204, 255, 255)},
+        {"4 above", {{"5"}, {"1"}, {"2"}, {"3"}, {"5"}}, RGBColor(255, 255, 204)},
+        {"5 above: too far", {{"5"}, {"1"}, {"2"}, {"3"}, {"4"}, {"5"}}, clWindow},
+        {"in another ball column", {{"1", "2", "3", "4", "5", "6", "5"}, {"5"}}, RGBColor(255, 204, 204)},
+        {"7 against 07", {{"07"}, {"7"}}, clWindow},
+        {"blanks count", {{"7 "}, {"7"}}, clWindow},
+        {"only in its own row", {{"1"}, {"5", "5"}}, clWindow},
+        {"only as a draw number above", {{"1"}, {"1"}, {"2"}}, clWindow},
+    };
+    for (const auto &c : cases) {
+        Fill(c.rows);
+        image = QImage();
+        int last = static_cast<int>(c.rows.size()) - 1;
+        EXPECT_EQ(Background(2, last), Rgb(c.expected)) << c.what;
+    }
+}
+
+TEST_F(RepeatGridTest, FirstRowsLookOnlyAsFarAsThereAreRows)
+{
+    Fill({{"5", "6", "7", "8"}, {"5", "1", "1", "1"}, {"6", "1", "2", "2"}, {"7", "2", "3", "3"}, {"8", "4", "4", "4"}});
+    grid.SetRow(4);
+    EXPECT_EQ(Background(2, 0), Rgb(clWindow));  // row 0: nothing above
+    EXPECT_EQ(Background(2, 1), Rgb(RGBColor(255, 204, 204)));
+    EXPECT_EQ(Background(2, 2), Rgb(RGBColor(204, 255, 255)));
+    EXPECT_EQ(Background(2, 3), Rgb(RGBColor(204, 255, 204)));
+}
+
+TEST_F(RepeatGridTest, FixedColumnsAndEmptyCellsAreNeverColoured)
+{
+    Fill({{"3", ""}, {"3", ""}, {"3", ""}});
+    grid.SetCell(1, 1, "1/1/95");  // same date text in every row
+    grid.SetRow(0);
+    EXPECT_EQ(Background(0, 2), Rgb(grid.FixedColor()));
+    EXPECT_EQ(Background(1, 2), Rgb(grid.FixedColor()));
+    EXPECT_EQ(Background(3, 2), Rgb(clWindow));  // empty under empty
+    EXPECT_EQ(Background(2, 2), Rgb(RGBColor(255, 204, 204)));
+}
+
+TEST_F(RepeatGridTest, SelectedRowShowsTheRepeatColourAndBlackText)
+{
+    Fill({{"4", "10"}, {"4", "11"}});
+    grid.SetRow(1);
+    EXPECT_EQ(Background(2, 1), Rgb(RGBColor(255, 204, 204)));
+    EXPECT_EQ(Background(3, 1), Rgb(clHighlight));
+    // Text pixels in the highlighted cell are black, none in the highlight text colour.
+    TRect r = grid.CellRect(3, 1);
+    int black = 0, light = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x) {
+            QRgb p = image.pixel(x, y) | 0xFF000000u;
+            black += p == Rgb(clBlack);
+            light += p == Rgb(clHighlightText);
+        }
+    EXPECT_GT(black, 5);
+    EXPECT_EQ(light, 0);
+}
+
+TEST_F(RepeatGridTest, TextStandsTwoPixelsInFromTheCorner)
+{
+    Fill({{"1"}});
+    grid.SetCell(2, 0, "|");
+    QImage shot = grid.RenderCells();
+    TRect r = grid.CellRect(2, 0);
+    int firstX = -1;
+    for (int x = r.Left; x < r.Right && firstX < 0; ++x)
+        for (int y = r.Top; y < r.Bottom; ++y)
+            if ((shot.pixel(x, y) | 0xFF000000u) == Rgb(clBlack)) {
+                firstX = x;
+                break;
+            }
+    EXPECT_GE(firstX, r.Left + 2);
+    EXPECT_LE(firstX, r.Left + 4);
+}
+
+}  // namespace

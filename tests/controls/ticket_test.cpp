@@ -1,0 +1,456 @@
+#include "controls/Ticket.h"
+#include "platform/Exception.h"
+#include "platform/Handler.h"
+
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+// Counts the paints that can draw (a parent and DrawEnabled on).
+class CountingTicket : public TLotteryTicket {
+public:
+    using TLotteryTicket::TLotteryTicket;
+    int paints = 0;
+
+protected:
+    void Paint() override
+    {
+        if (HasParent() && DrawEnabled())
+            ++paints;
+        TLotteryTicket::Paint();
+    }
+};
+
+QRgb Rgb(TColor colour) { return ToQColor(colour).rgb() | 0xFF000000u; }
+
+class TicketTest : public ::testing::Test {
+protected:
+    TicketTest()
+    {
+        form.resize(300, 400);
+        ticket = new CountingTicket(&form);
+        ticket->SetFont(TFont("MS Sans Serif", -11, clBlack));
+        ticket->SetBounds(5, 41, 100, 224);
+    }
+
+    QRgb At(int x, int y) { return ticket->Picture().pixel(x, y) | 0xFF000000u; }
+    // A point inside the number's shape above its text.
+    QRgb Fill(int number)
+    {
+        TRect r = ticket->CellRect(number);
+        return At((r.Left + r.Right) / 2, r.Top + 3);
+    }
+    int CountIn(int number, QRgb colour)
+    {
+        TRect r = ticket->CellRect(number);
+        int n = 0;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                n += At(x, y) == colour;
+        return n;
+    }
+    void Show()
+    {
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QApplication::processEvents();
+    }
+    QPoint Centre(int number)
+    {
+        TRect r = ticket->CellRect(number);
+        return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    }
+
+    QWidget form;
+    CountingTicket *ticket;
+};
+
+TEST(TicketCreation, FreshTicketHasTheDocumentedDefaults)
+{
+    TLotteryTicket t;
+    EXPECT_EQ(t.Width(), 100);
+    EXPECT_EQ(t.Height(), 200);
+    EXPECT_EQ(t.Columns(), 5);
+    EXPECT_EQ(t.Rows(), 10);
+    EXPECT_EQ(t.MaxNumbers(), 49);
+    EXPECT_EQ(t.MaxHighlighted(), 6);
+    EXPECT_EQ(t.ShownCount(), 49);
+    EXPECT_EQ(t.BonusNumber(), 99);
+    EXPECT_FALSE(t.BonusSet());
+    EXPECT_EQ(t.BonusColour(), clBlue);
+    EXPECT_EQ(t.BonusTextColour(), clWhite);
+    EXPECT_EQ(t.CamelotCellspacing(), 3);
+    EXPECT_EQ(t.CamelotLineThickness(), 2);
+    EXPECT_EQ(t.CamelotLineColor(), clRed);
+    EXPECT_EQ(t.Style(), LtsColouredBalls);
+    EXPECT_EQ(t.HideStyle(), LthsHide);
+    EXPECT_TRUE(t.DrawEnabled() && t.EnableBonus() && t.MarkOnClick() && t.TextEnabled());
+    EXPECT_EQ(t.CellWidth(), 20 << 15);
+    EXPECT_EQ(t.CellHeight(), 20 << 15);
+}
+
+TEST_F(TicketTest, RowsOf224PixelsSpreadTheSparePixels)
+{
+    const int tops[] = {0, 22, 44, 67, 89, 111, 134, 156, 179, 201};
+    for (int row = 0; row < 10; ++row)
+        EXPECT_EQ(ticket->CellRect(row * 5 + 1).Top, tops[row]) << "row " << row;
+    EXPECT_EQ(ticket->CellRect(46).Bottom, 223);
+    EXPECT_EQ(ticket->CellRect(5).Right, 100);
+}
+
+TEST_F(TicketTest, ColumnsOutsideOneToTenAreIgnored)
+{
+    for (int bad : {0, 11, -1})
+        ticket->SetColumns(bad);
+    EXPECT_EQ(ticket->Columns(), 5);
+}
+
+TEST(TicketLayout, SevenColumnsKeepTheCellSize)
+{
+    TLotteryTicket t;
+    t.SetColumns(7);
+    EXPECT_EQ(t.Rows(), 7);
+    EXPECT_EQ(t.Width(), 140);
+    EXPECT_EQ(t.Height(), 140);
+}
+
+TEST(TicketLayout, MaxNumbersIsCappedAndGrowsTheTicketWhenRowsGetTooLow)
+{
+    TLotteryTicket t;  // no parent: the smallest cell stays 20 high
+    t.SetMaxNumbers(60);
+    EXPECT_EQ(t.MaxNumbers(), 54);
+    EXPECT_EQ(t.Rows(), 11);
+    EXPECT_EQ(t.Height(), 220);  // 200 / 11 is below 20
+    EXPECT_EQ(t.ShownCount(), 54);
+
+    t.SetMaxNumbers(0);  // refused: no rows to lay out
+    EXPECT_EQ(t.MaxNumbers(), 54);
+}
+
+TEST_F(TicketTest, MaxNumbersKeepsTheHeightWhenRowsStillFitTheText)
+{
+    ASSERT_LT(ticket->MinCellHeight(), 20);
+    ticket->SetMaxNumbers(54);
+    EXPECT_EQ(ticket->Height(), 224);
+    EXPECT_EQ(ticket->Rows(), 11);
+}
+
+TEST_F(TicketTest, HighlightRules)
+{
+    ticket->SetHighlighted(0, true);
+    ticket->SetHighlighted(50, true);
+    EXPECT_EQ(ticket->HighlightedCount(), 0);
+    EXPECT_FALSE(ticket->Highlighted(0));
+    EXPECT_FALSE(ticket->Highlighted(200));
+
+    for (int n = 1; n <= 7; ++n)
+        ticket->SetHighlighted(n, true);
+    EXPECT_EQ(ticket->HighlightedCount(), 6);
+    EXPECT_FALSE(ticket->Highlighted(7));  // over the limit
+
+    ticket->SetHighlighted(3, true);  // unchanged
+    ticket->SetHighlighted(3, false);
+    EXPECT_EQ(ticket->HighlightedCount(), 5);
+    ticket->SetHighlighted(7, true);
+    EXPECT_TRUE(ticket->Highlighted(7));
+}
+
+TEST_F(TicketTest, BonusRules)
+{
+    ticket->SetBonusNumber(99);  // equals the cleared value: nothing happens
+    EXPECT_FALSE(ticket->BonusSet());
+
+    ticket->SetHighlighted(12, true);
+    ticket->SetBonusNumber(12);  // a highlighted number loses its highlight
+    EXPECT_TRUE(ticket->BonusSet());
+    EXPECT_EQ(ticket->BonusNumber(), 12);
+    EXPECT_FALSE(ticket->Highlighted(12));
+    EXPECT_EQ(ticket->HighlightedCount(), 0);
+
+    ticket->SetHighlighted(12, true);  // highlighting the bonus clears it
+    EXPECT_FALSE(ticket->BonusSet());
+    EXPECT_EQ(ticket->BonusNumber(), 99);
+
+    ticket->SetBonusNumber(200);  // no range check
+    EXPECT_EQ(ticket->BonusNumber(), 200);
+}
+
+TEST_F(TicketTest, MaxHighlightedClearsAndMustStayBelowTheShownCount)
+{
+    ticket->SetHighlighted(4, true);
+    ticket->SetBonusNumber(9);
+    ticket->SetMaxHighlighted(49);
+    EXPECT_EQ(ticket->MaxHighlighted(), 6);  // not below 49 shown numbers
+    EXPECT_TRUE(ticket->Highlighted(4));
+
+    ticket->SetMaxHighlighted(48);
+    EXPECT_EQ(ticket->MaxHighlighted(), 48);
+    EXPECT_EQ(ticket->HighlightedCount(), 0);
+    EXPECT_FALSE(ticket->BonusSet());
+
+    ticket->SetMaxNumbers(10);
+    ticket->SetMaxHighlighted(30);  // lowered to 10, not below 10 shown
+    EXPECT_EQ(ticket->MaxHighlighted(), 48);
+    ticket->SetShown(2, false);
+    ticket->SetMaxHighlighted(30);  // lowered to 10, 9 shown: still refused
+    EXPECT_EQ(ticket->MaxHighlighted(), 48);
+    ticket->SetMaxHighlighted(8);
+    EXPECT_EQ(ticket->MaxHighlighted(), 8);
+}
+
+TEST_F(TicketTest, ClearTicketShowsAllAndPaintsOnce)
+{
+    ticket->SetShown(5, false);
+    ticket->SetHighlighted(3, true);
+    ticket->SetBonusNumber(8);
+    ticket->paints = 0;
+    ticket->ClearTicket();
+    EXPECT_EQ(ticket->paints, 1);
+    EXPECT_EQ(ticket->ShownCount(), 49);
+    EXPECT_EQ(ticket->HighlightedCount(), 0);
+    EXPECT_FALSE(ticket->BonusSet());
+    EXPECT_EQ(ticket->BonusNumber(), 99);
+}
+
+TEST_F(TicketTest, BatchedChangesPaintOnceWhenDrawingIsSwitchedBackOn)
+{
+    Show();
+    ticket->paints = 0;
+    ticket->SetDrawEnabled(false);
+    ticket->ClearTicket();
+    for (int n : {5, 7, 12, 28, 33, 41})
+        ticket->SetHighlighted(n, true);
+    ticket->SetBonusNumber(19);
+    ticket->update();  // a platform repaint while off draws nothing
+    QApplication::processEvents();
+    EXPECT_EQ(ticket->paints, 0);
+    EXPECT_EQ(Fill(5), Rgb(TLotteryTicket::ColourForNumber(5)));
+    ticket->SetDrawEnabled(true);
+    EXPECT_EQ(ticket->paints, 1);
+    EXPECT_EQ(Fill(5), Rgb(clBlack));
+    EXPECT_EQ(Fill(19), Rgb(clBlue));
+}
+
+TEST_F(TicketTest, CellsTooSmallForTheTextDrawNoNumbers)
+{
+    EXPECT_TRUE(ticket->TextShown());
+    ticket->SetBounds(0, 0, 50, 100);  // 10 x 10 cells
+    EXPECT_FALSE(ticket->TextShown());
+    ticket->SetBounds(0, 0, 100, 224);
+    EXPECT_TRUE(ticket->TextShown());
+
+    ticket->SetFont(TFont("MS Sans Serif", -40, clBlack));
+    EXPECT_FALSE(ticket->TextShown());
+    ticket->SetFont(TFont("MS Sans Serif", -11, clBlack));
+    EXPECT_TRUE(ticket->TextShown());
+
+    ticket->SetTextEnabled(false);
+    EXPECT_FALSE(ticket->TextShown());
+    ticket->SetBounds(0, 0, 100, 224);
+    EXPECT_EQ(ticket->MinCellWidth(), 2);
+}
+
+TEST_F(TicketTest, ColouredBallsAreColouredByTens)
+{
+    ticket->PaintNow();
+    const struct {
+        int number;
+        QRgb colour;
+    } cases[] = {{7, qRgb(255, 255, 255)},  {17, qRgb(128, 255, 255)}, {27, qRgb(255, 128, 128)},
+                 {37, qRgb(0, 255, 128)},    {47, qRgb(255, 255, 128)}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Fill(c.number), c.colour) << c.number;
+    EXPECT_EQ(TLotteryTicket::ColourForNumber(54), 0xF0CAA6u);
+    // Outside the circle, the background.
+    EXPECT_EQ(At(ticket->CellRect(7).Left, ticket->CellRect(7).Top), Rgb(ticket->Color()));
+}
+
+TEST_F(TicketTest, HighlightedIsBlackWithWhiteTextInEveryStyle)
+{
+    for (LotteryTicketStyle style : {LtsNumbers, LtsColouredNumbers, LtsCircles, LtsColouredBalls, LtsCamelot}) {
+        ticket->SetStyle(style);
+        ticket->SetHighlighted(23, true);
+        ticket->PaintNow();
+        TRect r = ticket->CellRect(23);
+        QRgb fill = style == LtsCamelot ? At(r.Left + 5, (r.Top + r.Bottom) / 2) : Fill(23);
+        EXPECT_EQ(fill, Rgb(clBlack)) << style;
+        EXPECT_GT(CountIn(23, Rgb(clWhite)), 5) << style;
+        ticket->SetHighlighted(23, false);
+    }
+}
+
+TEST_F(TicketTest, StyleShapesAndColours)
+{
+    ticket->SetStyle(LtsNumbers);
+    ticket->PaintNow();
+    TRect r = ticket->CellRect(8);
+    EXPECT_EQ(At(r.Left, r.Top + 5), Rgb(clBlack));  // outline
+    EXPECT_EQ(Fill(8), Rgb(clWhite));
+
+    ticket->SetStyle(LtsCamelot);
+    ticket->PaintNow();
+    // Box inset by the spacing: the corner of the cell shows the background,
+    // the bracket corner is in the line colour, the box inside is white.
+    EXPECT_EQ(At(r.Left, r.Top), Rgb(ticket->Color()));
+    EXPECT_EQ(At(r.Left + 4, r.Top + 4), Rgb(clRed));
+    EXPECT_EQ(At(r.Left + 6, (r.Top + r.Bottom) / 2), Rgb(clWhite));
+
+    ticket->SetEnableBonus(true);
+    ticket->SetBonusNumber(8);
+    EXPECT_EQ(At(r.Left + 6, (r.Top + r.Bottom) / 2), Rgb(clBlue));
+    ticket->SetEnableBonus(false);
+    EXPECT_EQ(At(r.Left + 6, (r.Top + r.Bottom) / 2), Rgb(clWhite));
+}
+
+TEST_F(TicketTest, HideStylesDrawHiddenNumbers)
+{
+    ticket->SetStyle(LtsNumbers);
+    ticket->SetShown(9, false);
+    const struct {
+        LotteryTicketHideStyle style;
+        bool black, silver, red;
+    } cases[] = {{LthsHide, false, false, false},
+                 {LthsCross, true, false, true},
+                 {LthsGrey, false, true, false},
+                 {LthsGreyAndCross, false, true, true}};
+    for (const auto &c : cases) {
+        ticket->SetHideStyle(c.style);
+        ticket->PaintNow();
+        // The outline is black in every case; count text pixels inside it.
+        TRect r = ticket->CellRect(9);
+        int black = 0, silver = 0, red = 0;
+        for (int y = r.Top + 2; y < r.Bottom - 2; ++y)
+            for (int x = r.Left + 2; x < r.Right - 2; ++x) {
+                black += At(x, y) == Rgb(clBlack);
+                silver += At(x, y) == Rgb(clSilver);
+                red += At(x, y) == Rgb(clRed);
+            }
+        EXPECT_EQ(black > 0, c.black) << c.style;
+        EXPECT_EQ(silver > 0, c.silver) << c.style;
+        EXPECT_EQ(red > 0, c.red) << c.style;
+    }
+    EXPECT_EQ(ticket->ShownCount(), 48);
+}
+
+// ---- pressing
+
+struct Press {
+    int number;
+    Qt::MouseButton button;
+    Qt::KeyboardModifiers modifiers;
+};
+
+class TicketPressTest : public TicketTest {
+protected:
+    void SetUp() override
+    {
+        Show();
+        ticket->SetEnabled(true);
+        ticket->OnClick = [this](uint8_t n, bool bonus) { clicks.push_back({n, bonus}); };
+    }
+    void Do(const Press &p) { QTest::mouseClick(ticket, p.button, p.modifiers, Centre(p.number)); }
+
+    std::vector<std::pair<int, bool>> clicks;
+};
+
+TEST_F(TicketPressTest, PlainPressTogglesAndReportsTheNumber)
+{
+    Do({12, Qt::LeftButton, {}});
+    EXPECT_TRUE(ticket->Highlighted(12));
+    Do({12, Qt::RightButton, {}});  // any button
+    EXPECT_FALSE(ticket->Highlighted(12));
+    // A double click as the window system delivers it: a press, then a double-click press.
+    QTest::mouseDClick(form.windowHandle(), Qt::LeftButton, {}, ticket->mapTo(&form, Centre(30)));
+    EXPECT_FALSE(ticket->Highlighted(30));
+    const std::vector<std::pair<int, bool>> expected{{12, false}, {12, false}, {30, false}, {30, false}};
+    EXPECT_EQ(clicks, expected);
+}
+
+TEST_F(TicketPressTest, PressOverTheLimitStillRaisesTheEvent)
+{
+    for (int n : {1, 2, 3, 4, 5, 6, 7})
+        Do({n, Qt::LeftButton, {}});
+    EXPECT_FALSE(ticket->Highlighted(7));
+    EXPECT_EQ(ticket->HighlightedCount(), 6);
+    ASSERT_EQ(clicks.size(), 7u);
+    EXPECT_EQ(clicks.back(), std::make_pair(7, false));
+}
+
+TEST_F(TicketPressTest, ShiftPressSetsAndClearsTheBonus)
+{
+    Do({19, Qt::LeftButton, {}});
+    Do({19, Qt::LeftButton, Qt::ShiftModifier});  // highlighted: becomes the bonus
+    EXPECT_FALSE(ticket->Highlighted(19));
+    EXPECT_TRUE(ticket->BonusSet());
+    EXPECT_EQ(ticket->BonusNumber(), 19);
+    Do({19, Qt::LeftButton, Qt::ShiftModifier});  // the bonus: cleared
+    EXPECT_FALSE(ticket->BonusSet());
+    EXPECT_EQ(ticket->BonusNumber(), 99);
+    const std::vector<std::pair<int, bool>> expected{{19, false}, {19, true}, {19, true}};
+    EXPECT_EQ(clicks, expected);
+}
+
+TEST_F(TicketPressTest, EmptyCellOfTheLastRowDoesNothing)
+{
+    QTest::mouseClick(ticket, Qt::LeftButton, {}, QPoint(95, 220));
+    QTest::mouseClick(ticket, Qt::LeftButton, Qt::ShiftModifier, QPoint(95, 220));
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(ticket->HighlightedCount(), 0);
+    EXPECT_FALSE(ticket->BonusSet());
+}
+
+TEST_F(TicketPressTest, WithoutMarkOnClickOnlyTheEventHappens)
+{
+    ticket->SetMarkOnClick(false);
+    Do({8, Qt::LeftButton, {}});
+    Do({9, Qt::LeftButton, Qt::ShiftModifier});
+    EXPECT_EQ(ticket->HighlightedCount(), 0);
+    EXPECT_FALSE(ticket->BonusSet());
+    EXPECT_EQ(clicks.size(), 2u);
+}
+
+TEST_F(TicketPressTest, DisabledTicketIgnoresPresses)
+{
+    ticket->SetEnabled(false);
+    Do({8, Qt::LeftButton, {}});
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_FALSE(ticket->Highlighted(8));
+}
+
+TEST_F(TicketPressTest, PlainPressRepaintsOnlyItsCellOverThePicture)
+{
+    ticket->Canvas().SetPixels(2, 2, clRed);         // inside cell 1
+    ticket->Canvas().SetPixels(50, 223, clLime);     // below the last row
+    int paintsBefore = ticket->paints;
+    ticket->OnClick = [this](uint8_t, bool) { ticket->SetHighlighted(40, true); };  // limited to the pressed cell
+    Do({12, Qt::LeftButton, {}});
+    EXPECT_EQ(ticket->paints - paintsBefore, 2);
+    EXPECT_EQ(At(2, 2), Rgb(clRed));
+    EXPECT_EQ(At(50, 223), Rgb(clLime));
+    EXPECT_EQ(Fill(12), Rgb(clBlack));
+    EXPECT_TRUE(ticket->Highlighted(40));
+    EXPECT_EQ(Fill(40), Rgb(TLotteryTicket::ColourForNumber(40)));  // not yet drawn
+
+    ticket->PaintNow();  // out of the press: a full paint again
+    EXPECT_EQ(At(2, 2), Rgb(ticket->Color()));
+    EXPECT_EQ(Fill(40), Rgb(clBlack));
+}
+
+TEST_F(TicketPressTest, HandlerExceptionLeavesThePressState)
+{
+    QString reported;
+    SetExceptionReporter([&](const QString &m) { reported = m; });
+    ticket->OnClick = [](uint8_t, bool) { throw Exception("handler failed"); };
+    Do({3, Qt::LeftButton, {}});
+    SetExceptionReporter(nullptr);
+    EXPECT_EQ(reported, "handler failed");
+    ticket->Canvas().SetPixels(0, 44, clRed);  // beside the ball of 11
+    ticket->SetHighlighted(20, true);  // paints the whole ticket, background first
+    EXPECT_EQ(At(0, 44), Rgb(ticket->Color()));
+    EXPECT_EQ(Fill(20), Rgb(clBlack));
+}
+
+}  // namespace
