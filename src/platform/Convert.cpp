@@ -126,9 +126,22 @@ QString Field(int value, bool pad)
 
 } // namespace
 
+namespace {
+// The pattern of the locale in use, worked out once: a draw list formats thousands of dates.
+std::optional<Pattern> g_pattern;
+
+const Pattern &CurrentPattern()
+{
+    if (!g_pattern)
+        g_pattern = PatternFor(DateLocale());
+    return *g_pattern;
+}
+} // namespace
+
 void SetShortDateLocale(const QLocale &locale)
 {
     g_dateLocale = locale;
+    g_pattern.reset();
 }
 
 ShortDateFormat ShortDateFormatFor(const QLocale &locale)
@@ -138,7 +151,7 @@ ShortDateFormat ShortDateFormatFor(const QLocale &locale)
 
 ShortDateFormat CurrentShortDateFormat()
 {
-    return ShortDateFormatFor(DateLocale());
+    return CurrentPattern().format;
 }
 
 bool TryEncodeDate(int year, int month, int day, TDateTime &date)
@@ -176,7 +189,7 @@ int DayOfWeek(TDateTime date)
 
 QString DateToStr(TDateTime date)
 {
-    const Pattern p = PatternFor(DateLocale());
+    const Pattern &p = CurrentPattern();
     int y, m, d;
     DecodeDate(date, y, m, d);
     const QString ys = QStringLiteral("%1").arg(y, 4, 10, QLatin1Char('0'));
@@ -196,7 +209,7 @@ QString DateToStr(TDateTime date)
 
 bool TryStrToDate(const QString &text, TDateTime &date)
 {
-    const Pattern p = PatternFor(DateLocale());
+    const Pattern &p = CurrentPattern();
     const QStringList parts = text.trimmed().split(p.format.separator);
     if (parts.size() < 2 || parts.size() > 3)
         return false;

@@ -1,0 +1,77 @@
+#include "BenchSupport.h"
+
+#include "controls/Rptgrid.h"
+#include "data/draw_calendar.h"
+#include "data/results_file.h"
+#include "platform/Convert.h"
+#include "views/Numbers.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <vector>
+
+namespace {
+
+struct Window {
+    QTemporaryDir dir;
+    Tfrm_numbers *w = nullptr;
+    Window()
+    {
+        SetExeDirectoryOverride(dir.path());
+        QFile f(dir.filePath(ResultsFileName));
+        f.open(QIODevice::WriteOnly);
+        f.write(GeneratedResultsFile(HighestCalendarDraw));
+        f.close();
+        LoadResults();
+        w = TForm::Create<Tfrm_numbers>();
+        w->resize(614, 459);
+        w->show();
+        QApplication::processEvents();
+    }
+    ~Window()
+    {
+        delete w;
+        FreeResults();
+        SetExeDirectoryOverride(QString());
+    }
+};
+
+void BM_FillNumbersGrid(benchmark::State &state)
+{
+    Window win;
+    RunAgainstBaseline(
+        state, [&] { win.w->FillNumbersGrid(); },
+        [] {
+            // Baseline: the same strings, formatted and kept, without a grid.
+            std::vector<QString> cells;
+            cells.reserve(static_cast<size_t>(DrawResults->RowCount()) * 9);
+            for (int d = 1; d <= DrawResults->RowCount(); ++d) {
+                cells.push_back(IntToStr(d));
+                cells.push_back(DateToStr(DateOfDrawNumber(static_cast<int16_t>(d))));
+                for (int j = 1; j <= 7; ++j)
+                    cells.push_back(IntToStr(DrawResults->GetValue(static_cast<uint16_t>(d), static_cast<uint16_t>(j))));
+            }
+            benchmark::DoNotOptimize(cells.data());
+        });
+    state.counters["rows"] = win.w->grid_numbers->RowCount();
+}
+BENCHMARK(BM_FillNumbersGrid)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_PaintRepeatGridScreenful(benchmark::State &state)
+{
+    Window win;
+    win.w->FillNumbersGrid();
+    win.w->resize(800, 1000);
+    QApplication::processEvents();
+    TRepeatGrid *grid = win.w->grid_numbers;
+    grid->SetTopRow(grid->RowCount() - grid->VisibleRowCount());
+    for (auto _ : state) {
+        QImage image = grid->RenderCells();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["visible_rows"] = grid->VisibleRowCount();
+}
+BENCHMARK(BM_PaintRepeatGridScreenful)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+} // namespace
