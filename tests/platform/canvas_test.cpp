@@ -1,0 +1,193 @@
+#include "platform/Canvas.h"
+#include "platform/RealInteger.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A white image with a canvas on it; pixels are read back as TColor.
+class CanvasTest : public ::testing::Test {
+protected:
+    CanvasTest() : image(24, 24, QImage::Format_RGB32)
+    {
+        image.fill(Qt::white);
+        canvas.SetImage(&image);
+    }
+    TColor At(int x, int y) { return canvas.Pixels(x, y); }
+    // Painted pixels (not white) as a string of rows, '#' painted, '.' white.
+    std::string Rows(int x0, int y0, int x1, int y1)
+    {
+        std::string s;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x)
+                s += At(x, y) == clWhite ? '.' : '#';
+            s += '\n';
+        }
+        return s;
+    }
+
+    QImage image;
+    TCanvas canvas;
+};
+
+TEST_F(CanvasTest, RectangleCoversLeftToRightMinusOne)
+{
+    canvas.Pen().SetColor(clBlack);
+    canvas.Brush().SetColor(clRed);
+    canvas.Rectangle(2, 2, 6, 5);
+    EXPECT_EQ(Rows(1, 1, 8, 7), ".......\n"
+                                ".####..\n"
+                                ".####..\n"
+                                ".####..\n"
+                                ".......\n"
+                                ".......\n");
+    EXPECT_EQ(At(3, 3), clRed);
+    EXPECT_EQ(At(4, 3), clRed);
+    EXPECT_EQ(At(5, 3), clBlack);
+}
+
+TEST_F(CanvasTest, ClearBrushLeavesTheInsideAndColourMakesItSolidAgain)
+{
+    canvas.Brush().SetStyle(bsClear);
+    canvas.Rectangle(0, 0, 6, 6);
+    EXPECT_EQ(At(2, 2), clWhite);
+    EXPECT_EQ(At(5, 5), clBlack);
+    canvas.Brush().SetColor(clLime);
+    EXPECT_EQ(canvas.Brush().Style(), bsSolid);
+    canvas.FillRect(Rect(10, 10, 12, 11));
+    EXPECT_EQ(At(10, 10), clLime);
+    EXPECT_EQ(At(11, 10), clLime);
+    EXPECT_EQ(At(12, 10), clWhite);
+    EXPECT_EQ(At(10, 11), clWhite);
+}
+
+TEST_F(CanvasTest, WidePenOutlineIsABandOfItsWidth)
+{
+    canvas.Pen().SetWidth(3);
+    canvas.Brush().SetColor(clWhite);
+    canvas.Rectangle(5, 5, 15, 15);
+    // Centred on the one-pixel frame: from 4 to 6 on the left, 13 to 15 on the right.
+    EXPECT_EQ(Rows(3, 9, 17, 10), ".###......###.\n");
+    EXPECT_EQ(Rows(9, 3, 10, 17), ".\n#\n#\n#\n.\n.\n.\n.\n.\n.\n#\n#\n#\n.\n");
+}
+
+TEST_F(CanvasTest, LineLeavesItsEndPointUnpainted)
+{
+    canvas.MoveTo(1, 1);
+    canvas.LineTo(5, 1);
+    canvas.MoveTo(1, 3);
+    canvas.LineTo(4, 6);
+    EXPECT_EQ(Rows(0, 0, 7, 7), ".......\n"
+                                ".####..\n"
+                                ".......\n"
+                                ".#.....\n"
+                                "..#....\n"
+                                "...#...\n"
+                                ".......\n");
+    EXPECT_EQ(canvas.PenPos().X, 4);
+    EXPECT_EQ(canvas.PenPos().Y, 6);
+}
+
+TEST_F(CanvasTest, PolylinePaintsEveryVertexButTheLast)
+{
+    canvas.Polyline({{1, 1}, {4, 1}, {4, 4}, {1, 4}});
+    EXPECT_EQ(Rows(0, 0, 6, 6), "......\n"
+                                ".####.\n"
+                                "....#.\n"
+                                "....#.\n"
+                                "..###.\n"
+                                "......\n");
+}
+
+TEST_F(CanvasTest, NotXorPenInvertsTwiceBackToTheOriginal)
+{
+    canvas.Pen().SetMode(pmNotXor);
+    canvas.Pen().SetColor(clBlack);
+    canvas.SetPixels(3, 2, clRed);
+    canvas.MoveTo(1, 2);
+    canvas.LineTo(6, 2);
+    EXPECT_EQ(At(1, 2), clBlack);                 // not (black xor white) = black
+    EXPECT_EQ(At(3, 2), RGBColor(0, 255, 255));   // not (black xor red)
+    canvas.MoveTo(1, 2);
+    canvas.LineTo(6, 2);
+    EXPECT_EQ(At(1, 2), clWhite);
+    EXPECT_EQ(At(3, 2), clRed);
+}
+
+TEST_F(CanvasTest, ShapesStayInsideTheirBox)
+{
+    canvas.Brush().SetColor(clBlue);
+    auto inside = [&](int l, int t, int r, int b) {
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x)
+                if ((x < l || x >= r || y < t || y >= b) && At(x, y) != clWhite)
+                    return false;
+        return At((l + r) / 2, (t + b) / 2) == clBlue && At(l, (t + b) / 2) == clBlack &&
+               At(r - 1, (t + b) / 2) == clBlack;
+    };
+    canvas.Ellipse(3, 4, 19, 20);
+    EXPECT_TRUE(inside(3, 4, 19, 20)) << "ellipse";
+    image.fill(Qt::white);
+    canvas.RoundRect(2, 2, 20, 16, 6, 6);
+    EXPECT_TRUE(inside(2, 2, 20, 16)) << "round rectangle";
+    image.fill(Qt::white);
+    canvas.Polygon({{2, 12}, {12, 2}, {21, 12}, {12, 21}});
+    EXPECT_TRUE(inside(2, 2, 22, 22)) << "polygon";
+}
+
+TEST_F(CanvasTest, PieRunsCounterClockwiseBetweenTheRays)
+{
+    canvas.Brush().SetColor(clBlue);
+    // From the ray to the right round to the ray upwards: the upper right quarter.
+    canvas.Pie(0, 0, 21, 21, 20, 10, 10, 0);
+    EXPECT_EQ(At(15, 5), clBlue);
+    EXPECT_EQ(At(5, 5), clWhite);
+    EXPECT_EQ(At(5, 15), clWhite);
+    EXPECT_EQ(At(15, 15), clWhite);
+}
+
+TEST_F(CanvasTest, TextOutOnSolidAndClearBrushes)
+{
+    canvas.SetFont(TFont("Arial", -12, clBlack));
+    int w = canvas.TextWidth("88"), h = canvas.TextHeight("88");
+    EXPECT_GT(w, 8);
+    EXPECT_GE(h, 12);
+    canvas.Brush().SetColor(clYellow);
+    canvas.TextOut(1, 1, "88");
+    EXPECT_EQ(At(1, 1), clYellow);  // the text's background box
+    EXPECT_EQ(At(w, h), clYellow);
+    EXPECT_EQ(At(w + 1, h + 1), clWhite);
+    int black = 0;
+    for (int y = 1; y <= h; ++y)
+        for (int x = 1; x <= w; ++x)
+            black += At(x, y) == clBlack;
+    EXPECT_GT(black, 10);
+
+    image.fill(Qt::white);
+    canvas.Brush().SetStyle(bsClear);
+    canvas.TextOut(1, 1, "88");
+    EXPECT_EQ(At(1, 1), clWhite);
+}
+
+TEST(RealInteger, ConversionsAndLimits)
+{
+    EXPECT_EQ(RealToRealInteger(22.4), 734003);
+    EXPECT_EQ(RealToRealInteger(-1.5), -49152);
+    EXPECT_EQ(RealToRealInteger(-0.00001), 0);  // toward zero
+    EXPECT_EQ(RealToRealInteger(65535.99), static_cast<int32_t>(65535.99 * 32768));
+    EXPECT_EQ(IntToRealInteger(20), 20 << 15);
+    EXPECT_EQ(IntToRealInteger(-32768), -(1 << 30));
+    EXPECT_EQ(RealIntegerToInt(-1), -1);  // rounds down
+    EXPECT_EQ(RealIntegerToInt(RealToRealInteger(22.4) * 3), 67);
+    for (double big : {65536.0, 70000.0, -70000.0}) {
+        try {
+            RealToRealInteger(big);
+            ADD_FAILURE() << big;
+        } catch (const E_RealIntegerError &e) {
+            EXPECT_EQ(e.Message(), "value too big for RealInteger");
+        }
+    }
+}
+
+}  // namespace
