@@ -38,8 +38,21 @@ void TStringGrid::SetCell(int col, int row, const QString &text)
     if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_)
         return;
     cells_[static_cast<size_t>(row) * colCount_ + col] = text;
-    // Only a cell in view needs a repaint; filling thousands of rows stays cheap.
-    if (row < fixedRows_ || (row >= topRow_ && row <= topRow_ + FitRows()))
+    CellChanged(row);
+}
+
+void TStringGrid::SetCell(int col, int row, QString &&text)
+{
+    if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_)
+        return;
+    cells_[static_cast<size_t>(row) * colCount_ + col] = std::move(text);
+    CellChanged(row);
+}
+
+// Only a cell in view needs a repaint; filling thousands of rows stays cheap.
+void TStringGrid::CellChanged(int row)
+{
+    if (row < fixedRows_ || (row >= topRow_ && row <= topRow_ + fitRows_))
         viewport()->update();
 }
 
@@ -354,6 +367,7 @@ void TStringGrid::UpdateScrollBars()
         horizontalScrollBar()->setPageStep(std::max(1, FitCols()));
         horizontalScrollBar()->setValue(leftCol_ - fixedCols_);
     }
+    fitRows_ = FitRows();
     syncingBars_ = false;
 }
 
@@ -472,6 +486,7 @@ void TStringGrid::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     setFocus(Qt::MouseFocusReason);
+    event->accept();
     QPoint at = event->position().toPoint();
     int col, row;
     if (!MouseToCell(at.x(), at.y(), col, row) || col < fixedCols_ || row < fixedRows_)
@@ -480,6 +495,8 @@ void TStringGrid::mousePressEvent(QMouseEvent *event)
 }
 
 void TStringGrid::mouseDoubleClickEvent(QMouseEvent *event) { mousePressEvent(event); }
+
+void TStringGrid::mouseReleaseEvent(QMouseEvent *event) { event->accept(); }
 
 void TStringGrid::mouseMoveEvent(QMouseEvent *event)
 {

@@ -43,6 +43,7 @@ public:
 
     QString Cells(int col, int row) const;
     void SetCell(int col, int row, const QString &text);
+    void SetCell(int col, int row, QString &&text);
 
     int ColCount() const { return colCount_; }
     void SetColCount(int count);
@@ -122,6 +123,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -145,6 +147,7 @@ private:
     int RowGap() const;
     QSize ViewSize() const;
     void ClampCurrent();
+    void CellChanged(int row);
 
     std::vector<QString> cells_;  // row after row, colCount_ texts each
     std::vector<int> colWidths_;
@@ -166,4 +169,5 @@ private:
     TFont font_;
     TCanvas canvas_;
     bool syncingBars_ = false;
+    int fitRows_ = 1;  // FitRows() as of the last layout, for the cheap test in SetCell
 };

@@ -1,0 +1,239 @@
+#include "platform/StringGrid.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+QRgb Rgb(TColor colour) { return ToQColor(colour).rgb() | 0xFF000000u; }
+
+// Records the cells it is asked to draw, with their state.
+class RecordingGrid : public TStringGrid {
+public:
+    using TStringGrid::TStringGrid;
+    struct Drawn {
+        int col, row;
+        TRect rect;
+        TGridDrawState state;
+    };
+    std::vector<Drawn> drawn;
+
+protected:
+    void DrawCell(int col, int row, const TRect &rect, TGridDrawState state) override
+    {
+        drawn.push_back({col, row, rect, state});
+        TStringGrid::DrawCell(col, row, rect, state);
+    }
+};
+
+// A list as the windows use them: two fixed columns, no fixed rows, whole-row selection.
+class StringGridTest : public ::testing::Test {
+protected:
+    StringGridTest()
+    {
+        grid.resize(300, 200);
+        grid.SetColCount(4);
+        grid.SetFixedCols(2);
+        grid.SetFixedRows(0);
+        grid.SetDefaultRowHeight(20);
+        grid.SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect);
+        grid.SetScrollBars(ssVertical);
+        grid.SetRowCount(50);
+        for (int r = 0; r < 50; ++r)
+            grid.SetCell(0, r, QString::number(r + 1));
+        grid.OnClick = [this] { clicks.push_back(grid.Row()); };
+    }
+    void Show()
+    {
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    }
+    QPoint CellCentre(int col, int row)
+    {
+        TRect r = grid.CellRect(col, row);
+        return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    }
+
+    RecordingGrid grid;
+    std::vector<int> clicks;
+};
+
+TEST_F(StringGridTest, RowCountKeepsAtLeastOneRowAndDropsTheLastRowsTexts)
+{
+    grid.SetCell(3, 49, "last");
+    grid.SetRowCount(10);
+    EXPECT_EQ(grid.Cells(0, 9), "10");
+    grid.SetRowCount(50);
+    EXPECT_EQ(grid.Cells(0, 10), "");
+    EXPECT_EQ(grid.Cells(3, 49), "");
+    grid.SetRowCount(0);
+    EXPECT_EQ(grid.RowCount(), 1);
+    EXPECT_EQ(grid.Cells(0, 0), "1");
+    EXPECT_EQ(grid.Cells(-1, 0), "");
+    EXPECT_EQ(grid.Cells(0, 5), "");
+    EXPECT_TRUE(clicks.empty());  // resizing moves no current row by event
+}
+
+TEST_F(StringGridTest, ColCountKeepsTheTextsOfTheColumnsLeft)
+{
+    grid.SetCell(1, 3, "b");
+    grid.SetCell(3, 3, "d");
+    grid.SetColCount(9);
+    EXPECT_EQ(grid.Cells(1, 3), "b");
+    EXPECT_EQ(grid.Cells(3, 3), "d");
+    EXPECT_EQ(grid.ColWidths(8), grid.DefaultColWidth());
+    grid.SetColCount(3);
+    EXPECT_EQ(grid.Cells(3, 3), "");
+    EXPECT_EQ(grid.Cells(0, 3), "4");
+    const TCellSource &source = grid;
+    EXPECT_EQ(source.RowCount(), 50);
+    EXPECT_EQ(source.CellText(0, 7), "8");
+}
+
+TEST_F(StringGridTest, RowFromCodeScrollsIntoViewAndRaisesClickOnChangeOnly)
+{
+    Show();
+    grid.SetRow(40);
+    EXPECT_EQ(grid.Row(), 40);
+    EXPECT_LE(grid.TopRow(), 40);
+    EXPECT_GT(grid.TopRow() + grid.VisibleRowCount(), 40);
+    grid.SetRow(40);
+    grid.SetRow(50);  // no such row
+    EXPECT_EQ(clicks, std::vector<int>{40});
+
+    grid.OnSelectCell = [](int, int row, bool &canSelect) { canSelect = row != 7; };
+    grid.SetRow(7);
+    EXPECT_EQ(grid.Row(), 40);
+    grid.SetRow(6);
+    EXPECT_EQ(grid.Row(), 6);
+    EXPECT_EQ(grid.TopRow(), 6);
+}
+
+TEST_F(StringGridTest, TopRowShowsTheLastRows)
+{
+    Show();
+    int visible = grid.VisibleRowCount();
+    EXPECT_GT(visible, 3);
+    EXPECT_EQ(grid.VisibleRowCount() * 21 <= grid.viewport()->height(), true);
+    grid.SetTopRow(grid.RowCount() - visible);
+    EXPECT_EQ(grid.TopRow(), 50 - visible);
+    EXPECT_EQ(grid.VisibleRowCount(), visible);
+    grid.SetTopRow(1000);  // clamped to the last screenful
+    EXPECT_EQ(grid.TopRow(), 50 - visible);
+    EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(StringGridTest, KeysMoveTheCurrentRowAndEachMoveClicks)
+{
+    Show();
+    grid.setFocus();
+    int page = grid.VisibleRowCount();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row;
+    } steps[] = {{Qt::Key_Down, {}, 1},           {Qt::Key_Down, {}, 2},
+                 {Qt::Key_Up, {}, 1},             {Qt::Key_PageDown, {}, 1 + page},
+                 {Qt::Key_PageUp, {}, 1},         {Qt::Key_End, {}, 49},
+                 {Qt::Key_Down, {}, 49},          {Qt::Key_Home, {}, 0},
+                 {Qt::Key_Up, {}, 0},             {Qt::Key_End, Qt::ControlModifier, 49},
+                 {Qt::Key_Home, Qt::ControlModifier, 0}};
+    std::vector<int> expected;
+    int last = 0;
+    for (const auto &s : steps) {
+        QTest::keyClick(&grid, s.key, s.modifiers);
+        EXPECT_EQ(grid.Row(), s.row) << "key " << s.key;
+        EXPECT_GE(s.row, grid.TopRow());
+        EXPECT_LT(s.row, grid.TopRow() + grid.VisibleRowCount());
+        if (s.row != last)
+            expected.push_back(s.row);
+        last = s.row;
+    }
+    EXPECT_EQ(clicks, expected);
+}
+
+TEST_F(StringGridTest, MouseSelectsNonFixedCellsAndWheelScrolls)
+{
+    Show();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCentre(3, 4));
+    EXPECT_EQ(grid.Row(), 4);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCentre(3, 4));  // the same row clicks again
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCentre(0, 6));  // fixed column
+    EXPECT_EQ(grid.Row(), 4);
+    EXPECT_EQ(clicks, (std::vector<int>{4, 4}));
+
+    QWheelEvent wheel(QPointF(50, 50), grid.mapToGlobal(QPoint(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid.viewport(), &wheel);
+    EXPECT_GT(grid.TopRow(), 0);
+    EXPECT_EQ(grid.Row(), 4);  // scrolling alone moves no current row
+}
+
+TEST_F(StringGridTest, DisabledGridIgnoresInput)
+{
+    Show();
+    grid.SetEnabled(false);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCentre(3, 4));
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.Row(), 0);
+    EXPECT_TRUE(clicks.empty());
+    grid.SetRow(3);  // code still moves it
+    EXPECT_EQ(clicks, std::vector<int>{3});
+}
+
+TEST_F(StringGridTest, CellsAreFilledByKindBeforeDrawCellAndDrawnWithState)
+{
+    grid.SetColor(clWhite);
+    grid.SetRow(2);
+    grid.SetCell(2, 1, "W");
+    int events = 0;
+    grid.OnDrawCell = [&](int, int, const TRect &, TGridDrawState) { ++events; };
+    QImage shot = grid.RenderCells();
+    auto background = [&](int col, int row) {
+        TRect r = grid.CellRect(col, row);
+        return shot.pixel(r.Right - 2, r.Bottom - 2) | 0xFF000000u;
+    };
+    EXPECT_EQ(background(0, 1), Rgb(grid.FixedColor()));
+    EXPECT_EQ(background(2, 1), Rgb(clWhite));
+    EXPECT_EQ(background(2, 2), Rgb(clHighlight));
+    EXPECT_EQ(background(1, 2), Rgb(grid.FixedColor()));  // a fixed cell is never selected
+
+    // Only what is in view is drawn, each cell once, and the event follows each cell.
+    int rows = grid.VisibleRowCount();
+    EXPECT_LE(static_cast<int>(grid.drawn.size()), (rows + 1) * 4);
+    EXPECT_EQ(events, static_cast<int>(grid.drawn.size()));
+    for (const auto &d : grid.drawn) {
+        EXPECT_EQ(d.rect, grid.CellRect(d.col, d.row));
+        EXPECT_EQ((d.state & gdFixed) != 0, d.col < 2);
+        EXPECT_EQ((d.state & gdSelected) != 0, d.col >= 2 && d.row == 2);
+    }
+
+    // The text stands at (left + 2, top + 2): nothing painted above or left of it.
+    TRect r = grid.CellRect(2, 1);
+    int minX = 1000, minY = 1000;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x)
+            if ((shot.pixel(x, y) | 0xFF000000u) != Rgb(clWhite)) {
+                minX = std::min(minX, x - r.Left);
+                minY = std::min(minY, y - r.Top);
+            }
+    EXPECT_GE(minX, 2);
+    EXPECT_GE(minY, 2);
+    EXPECT_LT(minX, 6);
+}
+
+TEST_F(StringGridTest, LinesFollowTheOptions)
+{
+    grid.SetColor(clWhite);
+    grid.SetOptions(goFixedVertLine | goVertLine);  // between columns only
+    QImage shot = grid.RenderCells();
+    TRect a = grid.CellRect(2, 0), b = grid.CellRect(2, 1);
+    EXPECT_EQ(b.Top, a.Bottom);  // no gap between rows
+    EXPECT_EQ(shot.pixel(a.Right, a.Top + 5) | 0xFF000000u, Rgb(clSilver));
+    EXPECT_EQ(grid.CellRect(3, 0).Left, a.Right + 1);
+}
+
+}  // namespace
