@@ -183,6 +183,19 @@ int main(int argc, char **argv)
         grid.show();
         QApplication::processEvents();
         Save(grid.grab().toImage(), "repeat_grid_widget");
+
+        // Forty rows scrolled to the end, as after Add, with the last row selected.
+        grid.SetRowCount(40);
+        for (int r = 12; r < 40; ++r) {
+            grid.SetCell(0, r, QString::number(r + 1));
+            grid.SetCell(1, r, QString("%1/12/1994").arg(r - 11, 2, 10, QChar('0')));
+            for (int j = 0; j < 7; ++j)
+                grid.SetCell(j + 2, r, QString::number(draws[r % 12][(j + r) % 7]));
+        }
+        grid.SetTopRow(grid.RowCount() - grid.VisibleRowCount());
+        grid.SetRow(39);
+        QApplication::processEvents();
+        Save(grid.grab().toImage(), "repeat_grid_scrolled");
     }
     return 0;
 }

@@ -237,3 +237,34 @@ TEST_F(StringGridTest, LinesFollowTheOptions)
 }
 
 }  // namespace
+
+namespace {
+
+// The Frequency window's grid: a fixed header row, 49 columns, a horizontal bar only.
+TEST(StringGridColumns, ColFromCodeScrollsTheColumnIntoView)
+{
+    TStringGrid grid;
+    grid.resize(400, 65);
+    grid.SetFixedCols(0);
+    grid.SetColCount(49);
+    grid.SetRowCount(2);
+    grid.SetDefaultColWidth(40);
+    grid.SetScrollBars(ssHorizontal);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    int clicks = 0;
+    grid.OnClick = [&] { ++clicks; };
+    grid.SetCol(30);
+    EXPECT_EQ(grid.Col(), 30);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_LE(grid.LeftCol(), 30);
+    EXPECT_GT(grid.LeftCol() + grid.VisibleColCount(), 30);
+    TRect r = grid.CellRect(30, 1);
+    EXPECT_LE(r.Right, grid.viewport()->width());
+    EXPECT_GT(r.Width(), 0);
+    grid.SetCol(0);
+    EXPECT_EQ(grid.LeftCol(), 0);
+    EXPECT_EQ(clicks, 2);
+}
+
+}  // namespace
