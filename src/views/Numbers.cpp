@@ -45,6 +45,25 @@ public:
     QString CellText(int, int) const override { return QString(); }
 };
 
+// The current-draw row only displays: its current cell is drawn like the others,
+// so no highlight hides the first number.
+class TCurrentDrawGrid : public TStringGrid {
+public:
+    using TStringGrid::TStringGrid;
+
+protected:
+    void DrawCell(int col, int row, const TRect &rect, TGridDrawState state) override
+    {
+        if (state & gdSelected) {
+            Canvas().Brush().SetColor(Color());
+            Canvas().FillRect(rect);
+            TFont font = Font();
+            Canvas().SetFont(font);
+        }
+        TStringGrid::DrawCell(col, row, rect, state & ~gdSelected);
+    }
+};
+
 } // namespace
 
 Tfrm_numbers::Tfrm_numbers(QWidget *parent) : TForm(parent)
@@ -66,7 +85,7 @@ Tfrm_numbers::Tfrm_numbers(QWidget *parent) : TForm(parent)
     pnl_numbers->SetBorderWidth(4);
     pnl_numbers->SetAlign(alClient);
 
-    grid_current = new TStringGrid(pnl_numbers);
+    grid_current = new TCurrentDrawGrid(pnl_numbers);
     grid_current->setObjectName(QStringLiteral("grid_current"));
     grid_current->resize(grid_current->width(), 28);
     SetWidgetAlign(grid_current, alTop);

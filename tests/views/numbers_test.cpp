@@ -177,6 +177,12 @@ TEST_F(NumbersWindow, ClickingARowShowsItOnTheCurrentRowAndTicket)
     EXPECT_EQ(w->ticket1->BonusNumber(), 27);
     EXPECT_TRUE(w->btn_edit->isEnabled());
     EXPECT_FALSE(w->btn_delete->isEnabled()); // not the last row
+    // The current-draw row displays only: no cell of it is highlighted.
+    const QImage current = w->grid_current->RenderCells();
+    for (int c = 2; c < 9; ++c) {
+        const TRect cell = w->grid_current->CellRect(c, 0);
+        EXPECT_EQ(current.pixelColor(cell.Right - 3, cell.Bottom - 3), QColor(Qt::white)) << c;
+    }
 
     const TRect r = w->grid_numbers->CellRect(3, 2);
     QTest::mouseClick(w->grid_numbers->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(r.Left + 3, r.Top + 3));
