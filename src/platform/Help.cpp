@@ -127,12 +127,19 @@ QString HelpTopicUrl(const QString &helpFile, int context)
     return QStringLiteral("qrc:/help/%1/%2.html").arg(HelpBase(helpFile)).arg(context);
 }
 
-THelpWindow *HelpWindow()
+namespace {
+THelpWindow *TheHelpWindow()
 {
     static QPointer<THelpWindow> window;
     if (!window)
         window = new THelpWindow;
     return window;
+}
+} // namespace
+
+QWidget *HelpWindow()
+{
+    return TheHelpWindow();
 }
 
 bool ShowHelp(const QString &helpFile, int context)
@@ -148,14 +155,14 @@ bool ShowHelp(const QString &helpFile, int context)
                                  mtError, mbOK);
         return false;
     }
-    HelpWindow()->Open(url);
+    TheHelpWindow()->Open(url);
     return true;
 }
 
 int ShownHelpContext()
 {
     static int none = 0;
-    THelpWindow *w = HelpWindow();
+    THelpWindow *w = TheHelpWindow();
     return w && w->isVisible() ? w->Context() : none;
 }
 

@@ -23,9 +23,9 @@ int CurrentHelpContext();
 // extension>/<context>.html"; links between topics name those files.
 QString HelpTopicUrl(const QString &helpFile, int context);
 
-// The small window that shows the help pages. One per run, created on first use.
-class THelpWindow;
-THelpWindow *HelpWindow();
+// The small window that shows the help pages (a QTextBrowser inside). One per run,
+// created on first use.
+QWidget *HelpWindow();
 // Opens the help file at a context; false (after telling the user) if the file or
 // topic is missing.
 bool ShowHelp(const QString &helpFile, int context);

@@ -56,9 +56,14 @@ void GetVersionInfo(int16_t &major, int16_t &minor, QString &title)
     title = ProductTitle;
 }
 
-static void InitShellResources()
+static void InitAnalysisResource()
 {
     Q_INIT_RESOURCE(analysis);
+}
+
+void InitShellResources()
+{
+    InitAnalysisResource();
 }
 
 namespace {
@@ -203,7 +208,7 @@ void Tfrm_mdi::UpdateWindowMenu()
         title.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction *a = mnu_window->addAction(n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(title) : title);
         a->setCheckable(true);
-        a->setChecked(w == area_->activeSubWindow());
+        a->setChecked(w == area_->currentSubWindow());
         connect(a, &QAction::triggered, this, Guarded([this, w](bool) {
             if (w->isMinimized())
                 w->showNormal();

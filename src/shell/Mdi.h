@@ -17,6 +17,9 @@ extern QString ProductTitle;   // at most 255 characters
 void SetVersionInfo(int16_t major, int16_t minor, const QString &title);
 void GetVersionInfo(int16_t &major, int16_t &minor, QString &title);
 
+// Registers the shell's resources (help pages); the main window does it too.
+void InitShellResources();
+
 // The multiple-document main window: its menu opens the analysis windows.
 class Tfrm_mdi : public TForm {
     Q_OBJECT

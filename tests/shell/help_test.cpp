@@ -1,0 +1,103 @@
+#include "ShellFixture.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTextBrowser>
+#include <QTimer>
+
+class HelpTest : public ShellTest {};
+
+TEST_F(HelpTest, EveryContextHasATopicWhoseLinksLeadToTopics)
+{
+    for (int context : {1, 100, 101, 102, 103, 104, 106}) {
+        SCOPED_TRACE(context);
+        ASSERT_TRUE(Application.HelpContext(context));
+        EXPECT_EQ(ShownHelpContext(), context);
+        QFile f(QStringLiteral(":/help/analysis/%1.html").arg(context));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(html.contains(QStringLiteral("<title>")));
+        static const QRegularExpression link(QStringLiteral("href=\"([^\"]+)\""));
+        for (auto it = link.globalMatch(html); it.hasNext();) {
+            const QString target = it.next().captured(1);
+            EXPECT_TRUE(QFile::exists(QStringLiteral(":/help/analysis/") + target)) << target.toStdString();
+        }
+    }
+    EXPECT_EQ(dialogs.Count(), 0);
+}
+
+TEST_F(HelpTest, AMissingTopicIsReported)
+{
+    EXPECT_FALSE(Application.HelpContext(105));
+    ASSERT_EQ(dialogs.Count(), 1);
+    EXPECT_TRUE(dialogs.LastText().contains(QStringLiteral("105")));
+    Application.SetHelpFile(QStringLiteral("other.hlp"));
+    EXPECT_FALSE(Application.HelpContext(1));
+    EXPECT_EQ(dialogs.LastText(), QStringLiteral("Cannot find the help file other.hlp."));
+    Application.SetHelpFile(QStringLiteral("analysis.hlp"));
+}
+
+TEST_F(HelpTest, F1OpensTheContextOfTheFocusedControlOrOfTheNearestThatHasOne)
+{
+    TForm *form = TForm::Create<TForm>();
+    form->SetHelpContext(102);
+    auto *panel = new QWidget(form);
+    auto *plain = new QLineEdit(panel);
+    auto *own = new QLineEdit(panel);
+    SetHelpContext(own, 100);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+
+    struct Case {
+        QWidget *focus;
+        int context;
+    };
+    for (const Case c : {Case{own, 100}, Case{plain, 102}}) {
+        c.focus->setFocus();
+        QTest::keyClick(c.focus, Qt::Key_F1);
+        EXPECT_EQ(ShownHelpContext(), c.context);
+        CloseHelp();
+    }
+    // Nothing with a context: the contents.
+    form->SetHelpContext(0);
+    plain->setFocus();
+    QTest::keyClick(plain, Qt::Key_F1);
+    EXPECT_EQ(ShownHelpContext(), 1);
+    form->Free();
+}
+
+TEST_F(HelpTest, F1OnAHighlightedMenuItemUsesThatItemsContext)
+{
+    ShowMain();
+    QMenu menu;
+    QAction *withContext = menu.addAction(QStringLiteral("Last"));
+    SetHelpContext(withContext, 104);
+    QAction *plain = menu.addAction(QStringLiteral("Plain"));
+    SetHelpContext(&menu, 103);
+    // An item without a context takes the menu's.
+    for (const auto &[item, context] : {std::pair{withContext, 104}, std::pair{plain, 103}}) {
+        int shown = -1;
+        QTimer::singleShot(0, [&, item = item] {
+            menu.setActiveAction(item);
+            QTest::keyClick(&menu, Qt::Key_F1);
+            shown = ShownHelpContext();
+            menu.close();
+        });
+        menu.exec(QPoint(10, 10));
+        EXPECT_EQ(shown, context);
+        CloseHelp();
+    }
+}
+
+TEST_F(HelpTest, LinksMoveBetweenTopics)
+{
+    ASSERT_TRUE(Application.HelpContext(1));
+    QTextBrowser *browser = HelpWindow()->findChild<QTextBrowser *>();
+    ASSERT_NE(browser, nullptr);
+    browser->setSource(QUrl(QStringLiteral("qrc:/help/analysis/106.html")));
+    EXPECT_EQ(ShownHelpContext(), 106);
+    EXPECT_TRUE(HelpWindow()->windowTitle().startsWith(QStringLiteral("Pair Frequency")));
+}

@@ -1,0 +1,281 @@
+#include "ShellFixture.h"
+
+#include "platform/Buttons.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+namespace {
+const QByteArray TwoDraws = "[Number Information]\nfrom=49\nhow many=7\n[user numbers]\n"
+                            "1=4 9 17 25 38 46 12\n2=3 8 21 30 33 41 27\n";
+
+QStringList Captions(const QList<QAction *> &actions)
+{
+    QStringList out;
+    for (QAction *a : actions)
+        out << a->text();
+    return out;
+}
+
+QStringList Names(const QList<QAction *> &actions)
+{
+    QStringList out;
+    for (QAction *a : actions)
+        out << (a->menu() ? a->menu()->objectName() : a->objectName());
+    return out;
+}
+
+// A child window that counts its handlers.
+class TProbe : public TForm {
+public:
+    explicit TProbe(QWidget *parent = nullptr) : TForm(parent)
+    {
+        SetFormStyle(fsMDIChild);
+        SetClientSize(300, 200);
+    }
+    int created = 0;
+    int activated = 0;
+
+protected:
+    void FormCreate() override { ++created; }
+    void FormActivate() override { ++activated; }
+};
+
+TProbe *probeA = nullptr;
+TProbe *probeB = nullptr;
+} // namespace
+
+class MdiTest : public ShellTest {
+protected:
+    void TearDown() override
+    {
+        probeA = probeB = nullptr; // freed with the main window
+        ShellTest::TearDown();
+    }
+};
+
+TEST_F(MdiTest, MenuHasTheItemsInOrderWithTheirCaptions)
+{
+    EXPECT_EQ(frm_mdi->Caption(), QStringLiteral("Analysis"));
+    EXPECT_EQ(frm_mdi->FormStyle(), fsMDIForm);
+    EXPECT_EQ(frm_mdi->WindowState(), wsMaximized);
+    const QList<QAction *> top = frm_mdi->MainMenu1->actions();
+    EXPECT_EQ(Captions(top), (QStringList{"&File", "&Tools", "&Window", "", "Help", " "}));
+    EXPECT_EQ(Names(top), (QStringList{"File1", "Window1", "mnu_window", "N2", "mnu_help", "N1"}));
+    EXPECT_EQ(frm_mdi->N2->menu(), nullptr);
+    EXPECT_EQ(frm_mdi->N1->menu(), nullptr);
+
+    EXPECT_EQ(Captions(frm_mdi->File1->actions()), (QStringList{"Choose &Number Set", "E&xit"}));
+    EXPECT_EQ(Captions(frm_mdi->Window1->actions()),
+              (QStringList{"First Appearance", "Frequency", "Guesses", "Last Drawn", "Numbers", "Pair Frequency"}));
+    EXPECT_EQ(Names(frm_mdi->Window1->actions()),
+              (QStringList{"mnu_first", "mnu_frequency", "mnu_guesses", "mnu_last", "mnu_numbers", "mnu_pair"}));
+    EXPECT_EQ(Captions(frm_mdi->mnu_window->actions()), QStringList{"Cascade"});
+    EXPECT_EQ(Captions(frm_mdi->mnu_help->actions()), (QStringList{"Contents", "About"}));
+    EXPECT_EQ(HelpContextOf(frm_mdi->Contents1), 1);
+    EXPECT_TRUE(frm_mdi->mnu_numbers->isEnabled());
+}
+
+TEST_F(MdiTest, FirstActivationLoadsTheResultsMovesHelpRightAndOpensTheNumbers)
+{
+    dir.Write(ResultsFileName, TwoDraws);
+    ShowMain();
+    EXPECT_TRUE(frm_mdi->Activated);
+    EXPECT_EQ(dialogs.Count(), 0) << dialogs.LastText().toStdString();
+
+    int16_t major = -1, minor = -1;
+    QString title;
+    GetVersionInfo(major, minor, title);
+    EXPECT_EQ(major, 4);
+    EXPECT_EQ(minor, 0);
+    EXPECT_EQ(title, QStringLiteral("Quenlow"));
+
+    ASSERT_NE(DrawResults, nullptr);
+    EXPECT_EQ(DrawResults->RowCount(), 2);
+    EXPECT_EQ(DrawResults->GetValue(2, 7), 27);
+
+    ASSERT_NE(frm_numbers, nullptr);
+    ASSERT_NE(frm_numbers->SubWindow(), nullptr);
+    EXPECT_EQ(frm_mdi->ClientArea()->activeSubWindow(), frm_numbers->SubWindow());
+    EXPECT_TRUE(frm_numbers->isVisible());
+    EXPECT_EQ(frm_numbers->SubWindow()->windowTitle(), QStringLiteral("Drawn Numbers"));
+
+    EXPECT_EQ(frm_mdi->mnu_help->title(), QStringLiteral("&Help"));
+    EXPECT_EQ(Captions(frm_mdi->MainMenu1->actions()), (QStringList{"&File", "&Tools", "&Window", ""}));
+    EXPECT_EQ(Captions(frm_mdi->RightMenu->actions()), (QStringList{"&Help", " "}));
+}
+
+TEST_F(MdiTest, HelpStandsSecondFromTheRightOfTheMenuBar)
+{
+    ShowMain();
+    QMenuBar *bar = frm_mdi->MainMenu1;
+    QMenuBar *right = frm_mdi->RightMenu;
+    ASSERT_EQ(bar->cornerWidget(Qt::TopRightCorner), right);
+    ASSERT_TRUE(right->isVisible());
+    auto inBar = [&](QMenuBar *owner, QAction *a) {
+        const QRect r = owner->actionGeometry(a);
+        return QRect(owner->mapTo(bar, r.topLeft()), r.size());
+    };
+    const QRect n2 = inBar(bar, frm_mdi->N2);
+    const QRect help = inBar(right, frm_mdi->mnu_help->menuAction());
+    const QRect n1 = inBar(right, frm_mdi->N1);
+    EXPECT_GT(help.left(), n2.right() + 100) << "Help stands apart, at the right";
+    EXPECT_GE(n1.left(), help.right());
+    EXPECT_LE(bar->width() - 1 - n1.right(), 8) << "N1 is the last item, at the right edge";
+}
+
+TEST_F(MdiTest, ASecondActivationChangesNothing)
+{
+    dir.Write(ResultsFileName, TwoDraws);
+    ShowMain();
+    Tfrm_numbers *first = frm_numbers;
+    TIntegerGrid *results = DrawResults;
+    dir.Write(ResultsFileName, "[user numbers]\n1=1 2 3 4 5 6 7\n");
+    frm_numbers->SetWindowState(wsMinimized);
+    SetVersionInfo(9, 9, QStringLiteral("x"));
+
+    // Through the About box, as a user would: it activates, closes, and the main window is active again.
+    QTimer::singleShot(0, [] { AboutBox->btn_ok->click(); });
+    frm_mdi->mnu_help_about->trigger();
+    frm_mdi->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frm_mdi));
+    frm_mdi->DoActivate();
+
+    EXPECT_EQ(frm_numbers, first);
+    EXPECT_EQ(frm_numbers->WindowState(), wsMinimized);
+    EXPECT_EQ(DrawResults, results);
+    EXPECT_EQ(DrawResults->RowCount(), 2);
+    EXPECT_EQ(VersionMajor, 9);
+    EXPECT_EQ(frm_mdi->RightMenu->actions().size(), 2);
+    EXPECT_EQ(dialogs.Count(), 0);
+}
+
+TEST_F(MdiTest, AFailureAtTheFirstActivationIsReportedAndNotRetried)
+{
+    dir.Write(ResultsFileName, "[user numbers]\n1=1 2 3 4 5 6 7\nabc=1\n2=8 9 10 11 12 13 14\n");
+    ShowMain();
+    ASSERT_EQ(dialogs.Count(), 1);
+    EXPECT_EQ(dialogs.Boxes()[0].text, QStringLiteral("'abc' is not a valid integer value"));
+    EXPECT_EQ(dialogs.Boxes()[0].type, mtError);
+    EXPECT_EQ(dialogs.Boxes()[0].buttons, TMsgDlgButtons(mbOK));
+    EXPECT_TRUE(frm_mdi->Activated);
+    EXPECT_EQ(frm_mdi->mnu_help->title(), QStringLiteral("Help"));
+    EXPECT_EQ(frm_mdi->RightMenu->actions().size(), 0);
+    EXPECT_EQ(frm_numbers, nullptr);
+    ASSERT_NE(DrawResults, nullptr);
+    EXPECT_EQ(DrawResults->RowCount(), 1);
+
+    frm_mdi->DoActivate();
+    EXPECT_EQ(dialogs.Count(), 1) << "not retried";
+
+    frm_mdi->mnu_numbers->trigger();
+    ASSERT_NE(frm_numbers, nullptr);
+    EXPECT_TRUE(frm_numbers->isVisible());
+}
+
+TEST_F(MdiTest, ShowChildWindowCreatesRestoresOrLeavesAlone)
+{
+    frm_mdi->resize(900, 700);
+    frm_mdi->show();
+    ShowChildWindow(probeA);
+    ASSERT_NE(probeA, nullptr);
+    TProbe *a = probeA;
+    EXPECT_EQ(a->created, 1);
+    EXPECT_GE(a->activated, 1);
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_EQ(frm_mdi->ClientArea()->activeSubWindow(), a->SubWindow());
+    EXPECT_EQ(a->ClientWidth(), 300);
+    EXPECT_EQ(a->ClientHeight(), 200);
+
+    // Minimised (its close button only minimises it): restored, the same window.
+    a->SubWindow()->close();
+    EXPECT_EQ(a->WindowState(), wsMinimized);
+    ShowChildWindow(probeA);
+    EXPECT_EQ(probeA, a);
+    EXPECT_EQ(a->WindowState(), wsNormal);
+    EXPECT_EQ(a->created, 1);
+
+    // Open and not minimised: left as it is, not brought to the front.
+    ShowChildWindow(probeB);
+    ASSERT_EQ(frm_mdi->ClientArea()->activeSubWindow(), probeB->SubWindow());
+    const QRect before = a->SubWindow()->geometry();
+    ShowChildWindow(probeA);
+    EXPECT_EQ(frm_mdi->ClientArea()->activeSubWindow(), probeB->SubWindow());
+    EXPECT_EQ(a->SubWindow()->geometry(), before);
+    EXPECT_EQ(a->WindowState(), wsNormal);
+    EXPECT_EQ(frm_mdi->ClientArea()->subWindowList().size(), 2);
+}
+
+TEST_F(MdiTest, WindowMenuListsTheChildWindowsAndActivatesTheOneChosen)
+{
+    frm_mdi->resize(900, 700);
+    frm_mdi->show();
+    ShowChildWindow(probeA);
+    probeA->SetCaption(QStringLiteral("Probe A"));
+    ShowChildWindow(probeB);
+    probeB->SetCaption(QStringLiteral("Probe B"));
+    probeA->SetWindowState(wsMinimized);
+    probeB->BringToFront();
+
+    emit frm_mdi->mnu_window->aboutToShow();
+    const QList<QAction *> items = frm_mdi->mnu_window->actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[0], frm_mdi->mnu_cascade);
+    EXPECT_TRUE(items[1]->isSeparator());
+    EXPECT_EQ(items[2]->text(), QStringLiteral("&1 Probe A"));
+    EXPECT_EQ(items[3]->text(), QStringLiteral("&2 Probe B"));
+    EXPECT_TRUE(items[3]->isChecked());
+
+    items[2]->trigger();
+    EXPECT_EQ(frm_mdi->ClientArea()->activeSubWindow(), probeA->SubWindow());
+    EXPECT_EQ(probeA->WindowState(), wsNormal);
+
+    // Shown again, the list is rebuilt, not added to.
+    emit frm_mdi->mnu_window->aboutToShow();
+    EXPECT_EQ(frm_mdi->mnu_window->actions().size(), 4);
+
+    frm_mdi->mnu_cascade->trigger();
+    EXPECT_NE(probeA->SubWindow()->pos(), probeB->SubWindow()->pos());
+}
+
+TEST_F(MdiTest, TheBlankItemsAndChooseNumberSetDoNothing)
+{
+    ShowMain();
+    const int windows = frm_mdi->ClientArea()->subWindowList().size();
+    for (QAction *a : {frm_mdi->N1, frm_mdi->N2, frm_mdi->mnu_file_options})
+        a->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frm_mdi->isVisible());
+    EXPECT_EQ(frm_mdi->ClientArea()->subWindowList().size(), windows);
+    EXPECT_EQ(dialogs.Count(), 0);
+    EXPECT_FALSE(AboutBox->isVisible());
+    EXPECT_EQ(ShownHelpContext(), 0);
+}
+
+TEST_F(MdiTest, ExitClosesTheMainWindowAndDestroyFreesTheResults)
+{
+    dir.Write(ResultsFileName, TwoDraws);
+    ShowMain();
+    bool closed = false;
+    QObject::connect(frm_mdi, &TForm::Closed, [&] { closed = true; });
+    frm_mdi->mnu_file_exit->trigger();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(frm_mdi->isVisible());
+
+    ASSERT_NE(DrawResults, nullptr);
+    frm_mdi->Free();
+    frm_mdi = nullptr;
+    frm_numbers = nullptr;
+    EXPECT_EQ(DrawResults, nullptr);
+}
+
+TEST_F(MdiTest, ContentsOpensTheHelpAtContextOne)
+{
+    frm_mdi->Contents1->trigger();
+    EXPECT_EQ(ShownHelpContext(), 1);
+    EXPECT_EQ(dialogs.Count(), 0);
+}
