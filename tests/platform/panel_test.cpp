@@ -1,0 +1,129 @@
+#include "platform/Buttons.h"
+#include "platform/Panel.h"
+#include "platform/StdCtrls.h"
+#include "support/RecordingDialogs.h"
+
+#include <QImage>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+TEST(Panel, AlignedChildrenTakeTheEdgesInOrderAndTheClientFillsTheRest)
+{
+    TPanel parent;
+    parent.SetBevelOuter(bvNone);
+    parent.resize(200, 100);
+    auto add = [&](TAlign align, int w, int h) {
+        auto *p = new TPanel(&parent);
+        p->resize(w, h);
+        p->SetAlign(align);
+        return p;
+    };
+    TPanel *client = add(alClient, 1, 1);
+    TPanel *top = add(alTop, 5, 20);
+    TPanel *bottom = add(alBottom, 5, 10);
+    TPanel *left = add(alLeft, 30, 5);
+    TPanel *right = add(alRight, 40, 5);
+    TPanel *free = add(alNone, 5, 5);
+    free->move(7, 8);
+
+    struct Case {
+        QSize size;
+        QRect top, bottom, left, right, client;
+    };
+    const Case cases[] = {
+        {{200, 100}, {0, 0, 200, 20}, {0, 90, 200, 10}, {0, 20, 30, 70}, {160, 20, 40, 70}, {30, 20, 130, 70}},
+        {{300, 50}, {0, 0, 300, 20}, {0, 40, 300, 10}, {0, 20, 30, 20}, {260, 20, 40, 20}, {30, 20, 230, 20}},
+    };
+    for (const Case &c : cases) {
+        parent.resize(c.size);
+        parent.show();
+        EXPECT_EQ(top->geometry(), c.top);
+        EXPECT_EQ(bottom->geometry(), c.bottom);
+        EXPECT_EQ(left->geometry(), c.left);
+        EXPECT_EQ(right->geometry(), c.right);
+        EXPECT_EQ(client->geometry(), c.client);
+        EXPECT_EQ(free->geometry(), QRect(7, 8, 5, 5));
+    }
+    // A hidden aligned panel gives its edge to the others.
+    top->hide();
+    EXPECT_EQ(client->geometry(), QRect(30, 0, 230, 40));
+}
+
+TEST(Panel, BorderAndBevelsKeepChildrenInsideAndPaintLikeTheOldPanels)
+{
+    TPanel p;
+    p.resize(60, 40);
+    p.SetBorderWidth(4);
+    p.SetBevelInner(bvLowered);
+    auto *child = new TPanel(&p);
+    child->SetAlign(alClient);
+    p.show();
+    EXPECT_EQ(child->geometry(), QRect(6, 6, 48, 28)); // 1 outer bevel + 4 border + 1 inner bevel
+
+    QImage img(p.size(), QImage::Format_RGB32);
+    child->hide();
+    p.render(&img);
+    const QRgb light = ToQColor(clBtnHighlight).rgb(), dark = ToQColor(clBtnShadow).rgb(),
+               face = ToQColor(clBtnFace).rgb();
+    EXPECT_EQ(img.pixel(0, 0), light);
+    EXPECT_EQ(img.pixel(59, 39), dark);
+    EXPECT_EQ(img.pixel(3, 3), face);
+    EXPECT_EQ(img.pixel(5, 5), dark) << "inner bevel lowered: dark at its top left";
+    EXPECT_EQ(img.pixel(54, 34), light);
+}
+
+TEST(Panel, OnResizeRunsInsideTheDefaultHandler)
+{
+    RecordingDialogs dialogs;
+    TPanel p;
+    int resized = 0;
+    p.OnResize = [&] {
+        ++resized;
+        throw std::runtime_error("resize failed");
+    };
+    p.resize(50, 50);
+    p.show();
+    p.resize(60, 50);
+    EXPECT_GE(resized, 1);
+    EXPECT_EQ(dialogs.LastText(), QStringLiteral("resize failed"));
+}
+
+TEST(BitBtn, HintShowsAsTooltipOnlyWithShowHintAndTheGlyphHasADisabledLook)
+{
+    TBitBtn b;
+    b.SetHint(QStringLiteral("Saves changes"));
+    EXPECT_EQ(b.toolTip(), QStringLiteral("Saves changes"));
+    b.SetShowHint(false);
+    EXPECT_TRUE(b.toolTip().isEmpty());
+    b.SetGlyph(TBitBtn::TickGlyph(), TBitBtn::TickGlyph(18, true));
+    const QImage normal = b.icon().pixmap(18, QIcon::Normal).toImage();
+    const QImage disabled = b.icon().pixmap(18, QIcon::Disabled).toImage();
+    EXPECT_NE(normal, disabled);
+    b.SetCaption(QStringLiteral("&Add"));
+    EXPECT_EQ(b.text(), QStringLiteral("&Add"));
+}
+
+TEST(Image, ClickIsAPressAndReleaseOverThePicture)
+{
+    TImage img;
+    img.resize(40, 40);
+    img.show();
+    int clicks = 0;
+    img.OnClick = [&] { ++clicks; };
+    QTest::mouseClick(&img, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mousePress(&img, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(&img, Qt::LeftButton, {}, QPoint(60, 60)); // released outside
+    QTest::mouseClick(&img, Qt::RightButton, {}, QPoint(10, 10));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(Label, AnAmpersandMarksTheMnemonicAndIsNotShown)
+{
+    TLabel l;
+    for (const auto &[caption, shown] : {std::pair{"&File", "File"}, std::pair{"Fish && Chips", "Fish & Chips"},
+                                         std::pair{"plain", "plain"}}) {
+        l.SetCaption(QString::fromLatin1(caption));
+        EXPECT_EQ(l.text(), QString::fromLatin1(shown));
+    }
+}
