@@ -93,6 +93,16 @@ bool TQtApplication::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
+namespace {
+// The default handler reports through the message boxes as soon as there is an
+// application, even before anything calls Initialize (tests of single controls).
+void InstallReporter()
+{
+    SetExceptionReporter([](const QString &message) { Application.ShowException(message); });
+}
+} // namespace
+Q_COREAPP_STARTUP_FUNCTION(InstallReporter)
+
 TApplication::TApplication() = default;
 
 TApplication::~TApplication() = default;
@@ -102,7 +112,7 @@ void TApplication::Initialize()
     if (initialized_ || !qApp)
         return;
     initialized_ = true;
-    SetExceptionReporter([this](const QString &message) { ShowException(message); });
+    InstallReporter();
     filter_ = new TApplicationFilter(*this);
     qApp->installEventFilter(filter_);
     QApplication::setStyle(new THintStyle(*this));
