@@ -77,20 +77,9 @@ TQtApplication::TQtApplication(int &argc, char **argv) : QApplication(argc, argv
 
 bool TQtApplication::notify(QObject *receiver, QEvent *event)
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception &e) {
-        try {
-            ReportException(e);
-        } catch (...) {
-        }
-    } catch (...) {
-        try {
-            ReportException(Exception(QStringLiteral("Unknown error")));
-        } catch (...) {
-        }
-    }
-    return false;
+    bool handled = false;
+    RunHandler([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }
 
 namespace {

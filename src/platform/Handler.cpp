@@ -34,19 +34,17 @@ void ReportException(const std::exception &e)
         qWarning().noquote() << message;
 }
 
-void RunHandler(const std::function<void()> &handler)
+void ReportCurrentException() noexcept
 {
     try {
-        handler();
-    } catch (const std::exception &e) {
         try {
+            throw;
+        } catch (const std::exception &e) {
             ReportException(e);
         } catch (...) {
+            ReportException(Exception(QStringLiteral("Unknown error")));
         }
     } catch (...) {
-        try {
-            ReportException(Exception(QStringLiteral("Unknown error")));
-        } catch (...) {
-        }
+        // Reporting itself failed: nothing more can be done for this handler.
     }
 }
