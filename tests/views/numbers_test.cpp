@@ -9,6 +9,8 @@
 #include "platform/Handler.h"
 #include "platform/Header.h"
 #include "platform/StringGrid.h"
+#include "platform/Application.h"
+#include "support/RecordingDialogs.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -18,28 +20,6 @@
 #include <vector>
 
 namespace {
-
-// Answers every box with its first button and keeps what was shown.
-class Boxes : public TDialogs {
-public:
-    Boxes()
-    {
-        SetDialogs(this);
-        SetExceptionReporter([this](const QString &m) { shown.push_back(m); });
-    }
-    ~Boxes() override
-    {
-        SetDialogs(nullptr);
-        SetExceptionReporter(nullptr);
-    }
-    void ShowMessage(const QString &message) override { shown.push_back(message); }
-    TModalResult MessageDlg(const QString &message, TMsgDlgType, TMsgDlgButtons) override
-    {
-        shown.push_back(message);
-        return mrOk;
-    }
-    std::vector<QString> shown;
-};
 
 QByteArray FileOf(const std::vector<std::vector<int>> &draws)
 {
@@ -68,6 +48,9 @@ std::vector<std::vector<int>> SampleDraws(int n)
 
 class NumbersWindow : public ::testing::Test {
 protected:
+    // Exceptions reach the boxes the way they do in the program.
+    NumbersWindow() { SetExceptionReporter([](const QString &m) { Application.ShowException(m); }); }
+
     void Open(const QByteArray &file)
     {
         dir.Write(ResultsFileName, file);
@@ -123,7 +106,7 @@ protected:
     }
 
     TempExeDir dir;
-    Boxes boxes;
+    RecordingDialogs boxes;
     Tfrm_numbers *w = nullptr;
 };
 
@@ -147,7 +130,7 @@ TEST_F(NumbersWindow, FirstActivationFillsTheListOnce)
     w->grid_numbers->SetCell(2, 0, "edited");
     w->DoActivate();
     EXPECT_EQ(w->grid_numbers->Cells(2, 0), QStringLiteral("edited"));
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 TEST_F(NumbersWindow, ColumnsStandUnderTheHeaderSections)
@@ -233,7 +216,7 @@ TEST_F(NumbersWindow, MarkedNumbersAreShownInOrderAndAccepted)
     EXPECT_EQ(ListRow(10)[0], QStringLiteral("11"));
     EXPECT_EQ(State(), (std::vector<bool>{true, false, true, true, true, true, false}));
     EXPECT_FALSE(w->Adding());
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(boxes.Count(), 0);
 
     // Another row shows its own numbers again; cancelling an edit removes no row.
     w->ShowDraw(3);
@@ -253,13 +236,14 @@ TEST_F(NumbersWindow, AcceptRefusesAnEmptyNumber)
         Mark(n);
     Mark(9, true);
     Click(w->btn_accept); // five numbers
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0], QStringLiteral("Can't accept the numbers as some are empty"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Boxes()[0].plain);
+    EXPECT_EQ(boxes.LastText(), QStringLiteral("Can't accept the numbers as some are empty"));
     EXPECT_EQ(State(), Editing);
     Mark(6);
     Mark(9, true); // clears the bonus
     Click(w->btn_accept);
-    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.Count(), 2);
     EXPECT_EQ(State(), Editing);
     EXPECT_TRUE(ListRow(5)[2].isEmpty());
 }
@@ -292,7 +276,7 @@ TEST_F(NumbersWindow, SaveWritesTheListAndAFreshWindowShowsIt)
     Mark(27, true);
     Click(w->btn_accept);
     Click(w->btn_save);
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(boxes.Count(), 0);
     EXPECT_EQ(dir.Read(ResultsFileName), QByteArray("[Number Information]\r\nfrom=49\r\nhow many=7\r\n[user numbers]\r\n"
                                                     "1=4 9 17 25 38 46 12 \r\n2=3 8 21 30 33 41 27 \r\n"));
     EXPECT_EQ(DrawResults->RowCount(), 2);
@@ -318,8 +302,8 @@ TEST_F(NumbersWindow, AFailedSaveSaysSoAndKeepsEverything)
         GTEST_SKIP() << "cannot make a directory unwritable here";
     Click(w->btn_save);
     MakeWritable(dir.Path());
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0], QStringLiteral("Unable to write to %1").arg(dir.FilePath(ResultsFileName)));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.LastText(), QStringLiteral("Unable to write to %1").arg(dir.FilePath(ResultsFileName)));
     EXPECT_EQ(dir.Read(ResultsFileName), before);
     EXPECT_EQ(w->grid_numbers->RowCount(), 3);
     EXPECT_EQ(DrawResults->RowCount(), 2);
@@ -332,7 +316,7 @@ TEST_F(NumbersWindow, AnEmptyFileShowsAnEmptyListAndTheFirstDrawIsOne)
     EXPECT_EQ(w->grid_numbers->RowCount(), 1);
     EXPECT_TRUE(w->grid_numbers->Cells(0, 0).isEmpty());
     w->grid_numbersClick();
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(boxes.Count(), 0);
     EXPECT_FALSE(w->btn_edit->isEnabled());
     EXPECT_FALSE(w->btn_delete->isEnabled());
 
@@ -353,7 +337,7 @@ TEST_F(NumbersWindow, AnEmptyFileShowsAnEmptyListAndTheFirstDrawIsOne)
     Click(w->btn_accept);
     Click(w->btn_save);
     EXPECT_TRUE(dir.Read(ResultsFileName).endsWith("[user numbers]\r\n1=10 20 30 40 45 49 1 \r\n"));
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 TEST_F(NumbersWindow, ShapesOutsideOneToSevenNeverReadOutsideTheGrid)
@@ -368,4 +352,16 @@ TEST_F(NumbersWindow, ShapesOutsideOneToSevenNeverReadOutsideTheGrid)
         EXPECT_EQ(w->grid_numbers->RowCount(), 2) << howMany;
     }
     EXPECT_EQ(ListRow(1).mid(2, 6), (QStringList{"8", "9", "10", "11", "12", "13"}));
+}
+
+TEST_F(NumbersWindow, ANumberThatIsNoWholeNumberIsReportedWhenShown)
+{
+    Open(FileOf({{1, 2, 3, 4, 5, 6, 7}, {8, 9, 10, 11, 12, 13, 14}}));
+    w->grid_numbers->SetCell(4, 1, "abc");
+    w->ShowDraw(2);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.LastText(), QStringLiteral("'abc' is not a valid integer value"));
+    EXPECT_TRUE(w->ticket1->Highlighted(8));
+    EXPECT_FALSE(w->ticket1->Highlighted(11)); // the rest of the row is not shown
+    EXPECT_TRUE(w->ticket1->DrawEnabled());    // and the ticket still draws
 }
