@@ -172,8 +172,10 @@ void LoadResults()
         if (draws[i].number > draws[highest].number)
             highest = i;
     const auto store = [&](const Draw &draw) {
-        for (int j = 1; j <= columns; ++j)
-            DrawResults->SetValue(draw.number, static_cast<uint16_t>(j), draw.balls[static_cast<size_t>(j - 1)]);
+        int16_t values[MaxBallsPerDraw];
+        for (int j = 0; j < columns; ++j)
+            values[j] = draw.balls[static_cast<size_t>(j)];
+        DrawResults->SetValues(draw.number, values, static_cast<uint16_t>(columns));
     };
     if (!draws.empty())
         store(draws[highest]);

@@ -125,3 +125,18 @@ void TIntegerGrid::SetValue(uint16_t row, uint16_t column, int16_t value)
     if (column > r.Count)
         r.Count = column;
 }
+
+void TIntegerGrid::SetValues(uint16_t row, const int16_t *values, uint16_t count)
+{
+    if (row == 0 || count == 0)
+        return;
+    EnsureCell(row, 1);
+    TIntegerRow &r = RowTable_[row - 1];
+    for (uint16_t column = 1; column <= count; ++column) {
+        if (column > r.Capacity)
+            EnsureCell(row, column); // grows exactly as SetValue column by column would
+        r.Cells[column - 1] = values[column - 1];
+    }
+    if (count > r.Count)
+        r.Count = count;
+}

@@ -33,6 +33,8 @@ public:
     uint16_t ColumnCount(uint16_t row) const;
     int16_t GetValue(uint16_t row, uint16_t column) const;
     void SetValue(uint16_t row, uint16_t column, int16_t value);
+    // The same as SetValue for columns 1 to count in turn, with one look-up of the row.
+    void SetValues(uint16_t row, const int16_t *values, uint16_t count);
 
     // Storage as allocated, for tests of the growth rules.
     uint32_t RowTableSize() const { return RowTableSize_; }

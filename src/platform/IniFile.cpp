@@ -91,22 +91,32 @@ TIniFile::Line TIniFile::MakeLine(int owner, int start, int length) const
     line.owner = owner;
     line.start = start;
     line.length = length;
-    const QStringView raw = Raw(line);
-    int s = 0, n = 0;
-    Trim(raw, 0, length, s, n);
-    if (n > 0 && raw[s] == QLatin1Char(';'))
+    // One pass: the first character, the equals sign, and the blanks around key and value.
+    const QChar *p = Raw(line).data();
+    int first = 0;
+    while (first < length && IsBlank(p[first]))
+        ++first;
+    if (first < length && p[first] == QLatin1Char(';'))
         return line; // a comment
-    qsizetype eq = -1;
-    for (qsizetype i = 0; i < raw.size(); ++i)
-        if (raw[i] == QLatin1Char('=')) {
-            eq = i;
-            break;
-        }
-    if (eq <= 0)
+    int eq = first;
+    while (eq < length && p[eq] != QLatin1Char('='))
+        ++eq;
+    if (eq >= length || eq == 0)
         return line;
-    Trim(raw, 0, static_cast<int>(eq), line.keyStart, line.keyLength);
-    Trim(raw, static_cast<int>(eq) + 1, length, line.valueStart, line.valueLength);
-    line.hash = FoldedHash(raw.mid(line.keyStart, line.keyLength));
+    int keyEnd = eq;
+    while (keyEnd > first && IsBlank(p[keyEnd - 1]))
+        --keyEnd;
+    int valueStart = eq + 1;
+    while (valueStart < length && IsBlank(p[valueStart]))
+        ++valueStart;
+    int valueEnd = length;
+    while (valueEnd > valueStart && IsBlank(p[valueEnd - 1]))
+        --valueEnd;
+    line.keyStart = first;
+    line.keyLength = keyEnd - first;
+    line.valueStart = valueStart;
+    line.valueLength = valueEnd - valueStart;
+    line.hash = FoldedHash(QStringView(p + first, line.keyLength));
     return line;
 }
 
@@ -137,9 +147,12 @@ void TIniFile::LoadFromBytes(const QByteArray &bytes)
         const int lineStart = start;
         start = end + 1;
 
-        int s = 0, len = 0;
-        Trim(text, lineStart, stop, s, len);
-        if (len > 0 && text[s] == QLatin1Char('[')) {
+        int s = lineStart;
+        while (s < stop && IsBlank(text[s]))
+            ++s;
+        if (s < stop && text[s] == QLatin1Char('[')) {
+            int len = 0;
+            Trim(text, lineStart, stop, s, len);
             Section section;
             section.hasHeader = true;
             section.header = Line{-1, lineStart, stop - lineStart};

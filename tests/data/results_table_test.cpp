@@ -1,6 +1,7 @@
 #include "data/results_table.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 TEST(IntegerGrid, NewTableIsEmptyAndReadsZero)
 {
@@ -98,4 +99,22 @@ TEST(IntegerGrid, WritingAColumnBelowCountKeepsCount)
     g.SetValue(1, 0xFFFF, 3); // highest column: storage holds it
     EXPECT_EQ(g.GetValue(1, 0xFFFF), 3);
     EXPECT_EQ(g.ColumnCount(1), 0xFFFF);
+}
+
+TEST(IntegerGrid, SetValuesGrowsAsColumnByColumnWrites)
+{
+    for (uint16_t count : {uint16_t(7), uint16_t(11), uint16_t(12), uint16_t(30)}) {
+        TIntegerGrid bulk, single;
+        std::vector<int16_t> values(count);
+        for (uint16_t j = 0; j < count; ++j)
+            values[j] = static_cast<int16_t>(j * 3 - 5);
+        bulk.SetValues(4, values.data(), count);
+        for (uint16_t j = 1; j <= count; ++j)
+            single.SetValue(4, j, values[j - 1]);
+        EXPECT_EQ(bulk.RowCount(), single.RowCount());
+        EXPECT_EQ(bulk.ColumnCount(4), single.ColumnCount(4));
+        EXPECT_EQ(bulk.Capacity(4), single.Capacity(4)) << count;
+        for (uint16_t j = 1; j <= count + 1; ++j)
+            EXPECT_EQ(bulk.GetValue(4, j), single.GetValue(4, j));
+    }
 }
