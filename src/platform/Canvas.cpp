@@ -164,6 +164,15 @@ void TCanvas::FillRect(const TRect &rect)
     p->fillRect(Normalised(rect.Left, rect.Top, rect.Right, rect.Bottom), ToQColor(brush_.Color()));
 }
 
+namespace {
+// The pixels of outer that lie outside inner: a frame.
+void FillBand(QPainter &p, const QRect &outer, const QRect &inner, const QColor &colour)
+{
+    for (const QRect &part : QRegion(outer).subtracted(QRegion(inner)))
+        p.fillRect(part, colour);
+}
+} // namespace
+
 void TCanvas::FrameRect(const TRect &rect)
 {
     QPainter *p = Painter();
@@ -171,10 +180,7 @@ void TCanvas::FrameRect(const TRect &rect)
     if (!p || r.isEmpty())
         return;
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    QRegion band = QRegion(r).subtracted(QRegion(r.adjusted(1, 1, -1, -1)));
-    QColor colour = ToQColor(brush_.Color());
-    for (const QRect &part : band)
-        p->fillRect(part, colour);
+    FillBand(*p, r, r.adjusted(1, 1, -1, -1), ToQColor(brush_.Color()));
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom)
@@ -195,10 +201,7 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom)
         if (!fill.isEmpty())
             p->fillRect(fill, ToQColor(brush_.Color()));
     }
-    QRegion band = QRegion(outer).subtracted(QRegion(inner));
-    QColor colour = ToQColor(pen_.Color());
-    for (const QRect &part : band)
-        p->fillRect(part, colour);
+    FillBand(*p, outer, inner, ToQColor(pen_.Color()));
 }
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom)

@@ -260,26 +260,11 @@ int32_t TIniFile::ReadInteger(const QString &section, const QString &key, int32_
     const QStringView text = Value(*line).left(MaxValueLength);
     if (text.isEmpty())
         return fallback;
-    if (text.size() > 2 && text[0] == QLatin1Char('0') && (text[1] == QLatin1Char('x') || text[1] == QLatin1Char('X'))) {
-        uint64_t v = 0;
-        for (const QChar c : text.mid(2)) {
-            const int digit = c.isDigit() && c.unicode() < 128 ? c.unicode() - '0'
-                              : (FoldChar(c) >= u'a' && FoldChar(c) <= u'f') ? FoldChar(c) - u'a' + 10
-                                                                             : -1;
-            if (digit < 0)
-                return fallback;
-            v = v * 16 + static_cast<uint64_t>(digit);
-            if (v > 0xFFFFFFFFull)
-                return fallback;
-        }
-        return static_cast<int32_t>(static_cast<uint32_t>(v));
-    }
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        const bool sign = i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+'));
-        if (!sign && (c < QLatin1Char('0') || c > QLatin1Char('9')))
-            return fallback;
-    }
+    // "0x" reads as hexadecimal, anything else as decimal: the conversion's other forms
+    // ("$1F", "-0x5") are no integers here.
+    const bool hex = text.size() > 2 && text[0] == QLatin1Char('0') && FoldChar(text[1]) == u'x';
+    if (!hex && (text.contains(QLatin1Char('$')) || text.contains(QLatin1Char('x'), Qt::CaseInsensitive)))
+        return fallback;
     int32_t value = 0;
     return TryStrToInt(text, value) ? value : fallback;
 }
