@@ -1,5 +1,7 @@
 #include "controls/Rptgrid.h"
 
+#include "data/draw_statistics.h"
+
 TRepeatGrid::TRepeatGrid(QWidget *parent) : TStringGrid(parent) {}
 
 TColor TRepeatGrid::DistanceColour(int distance)
@@ -15,28 +17,17 @@ TColor TRepeatGrid::DistanceColour(int distance)
 void TRepeatGrid::DrawCell(int col, int row, const TRect &rect, TGridDrawState)
 {
     TCanvas &canvas = Canvas();
-    const QString text = Cells(col, row);
-    if (col >= FixedCols() && row > FixedRows() && !text.isEmpty()) {
-        // Farthest first: each match fills the whole cell, so the nearest one stays.
-        for (int distance = LookBack; distance >= 1; --distance) {
-            int above = row - distance;
-            if (above < FixedRows())
-                continue;
-            for (int c = FixedCols(); c < ColCount(); ++c) {
-                if (Cells(c, above) != text)
-                    continue;
-                TColor pen = canvas.Pen().Color();
-                TBrushStyle style = canvas.Brush().Style();
-                canvas.Pen().SetColor(DistanceColour(distance));
-                canvas.Brush().SetColor(DistanceColour(distance));
-                canvas.Rectangle(rect);
-                canvas.Pen().SetColor(pen);
-                canvas.Brush().SetStyle(style);
-                break;
-            }
-        }
+    const int distance = RepeatDistance(*this, col, row, {FixedCols(), ColCount(), FixedRows()});
+    if (distance > 0) {
+        TColor pen = canvas.Pen().Color();
+        TBrushStyle style = canvas.Brush().Style();
+        canvas.Pen().SetColor(DistanceColour(distance));
+        canvas.Brush().SetColor(DistanceColour(distance));
+        canvas.Rectangle(rect);
+        canvas.Pen().SetColor(pen);
+        canvas.Brush().SetStyle(style);
     }
     canvas.Font().SetColor(clBlack);
     canvas.Brush().SetStyle(bsClear);
-    canvas.TextOut(rect.Left + 2, rect.Top + 2, text);
+    canvas.TextOut(rect.Left + 2, rect.Top + 2, Cells(col, row));
 }

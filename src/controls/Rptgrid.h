@@ -1,13 +1,15 @@
 #pragma once
 
+#include "data/draw_statistics.h"
 #include "platform/StringGrid.h"
 
 // A string grid that colours a cell whose text stands in a non-fixed cell of one of
-// the four rows above it, by the distance to the nearest such row. All text is black.
+// the four rows above it, by the distance to the nearest such row (RepeatDistance,
+// data/draw_statistics.h). All text is black.
 class TRepeatGrid : public TStringGrid {
     Q_OBJECT
 public:
-    static constexpr int LookBack = 4;
+    static constexpr int LookBack = RepeatLookBack;
 
     explicit TRepeatGrid(QWidget *parent = nullptr);
 

@@ -378,14 +378,7 @@ void Tfrm_numbers::SortCurrentNumbers()
     std::vector<uint8_t> v;
     for (int c = first; c <= last; ++c)
         v.push_back(static_cast<uint8_t>(StrToInt(grid_current->Cells(c, 0)) & 0xFF));
-    for (size_t i = 0; i < v.size(); ++i) {
-        size_t smallest = i;
-        for (size_t j = i + 1; j < v.size(); ++j)
-            if (v[j] < v[smallest])
-                smallest = j;
-        if (smallest != i)
-            std::swap(v[i], v[smallest]);
-    }
+    std::sort(v.begin(), v.end());
     for (size_t i = 0; i < v.size(); ++i)
         grid_current->SetCell(first + static_cast<int>(i), 0, IntToStr(v[i]));
 }

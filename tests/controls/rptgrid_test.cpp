@@ -50,41 +50,19 @@ protected:
     QImage image;
 };
 
-TEST_F(RepeatGridTest, NearestRepeatWithinFourRowsGivesTheColour)
+// The rule itself is RepeatDistance's (tests/data/draw_statistics_test.cpp); here its
+// distances become colours: rows 2 to 5 repeat their first ball at distances 1 to 4.
+TEST_F(RepeatGridTest, EachDistanceHasItsColour)
 {
+    Fill({{"9", "9", "9", "9"}, {"5", "6", "7", "8"}, {"5", "1", "1", "1"}, {"6", "1", "2", "2"}, {"7", "2", "3", "3"},
+          {"8", "4", "4", "4"}});
     grid.SetRow(0);
-    const struct {
-        const char *what;
-        std::vector<QStringList> rows;  // the last row's first ball is checked
-        TColor expected;
-    } cases[] = {
-        {"1 and 3 above: distance 1", {{"9"}, {"5"}, {"8"}, {"5"}, {"5"}}, RGBColor(255, 204, 204)},
-        {"3 and 4 above only", {{"5"}, {"5"}, {"8"}, {"7"}, {"5"}}, RGBColor(204, 255, 204)},
-        {"2 above", {{"1"}, {"5"}, {"2"}, {"5"}}, RGBColor(204, 255, 255)},
-        {"4 above", {{"5"}, {"1"}, {"2"}, {"3"}, {"5"}}, RGBColor(255, 255, 204)},
-        {"5 above: too far", {{"5"}, {"1"}, {"2"}, {"3"}, {"4"}, {"5"}}, clWindow},
-        {"in another ball column", {{"1", "2", "3", "4", "5", "6", "5"}, {"5"}}, RGBColor(255, 204, 204)},
-        {"7 against 07", {{"07"}, {"7"}}, clWindow},
-        {"blanks count", {{"7 "}, {"7"}}, clWindow},
-        {"only in its own row", {{"1"}, {"5", "5"}}, clWindow},
-        {"only as a draw number above", {{"1"}, {"1"}, {"2"}}, clWindow},
-    };
-    for (const auto &c : cases) {
-        Fill(c.rows);
-        image = QImage();
-        int last = static_cast<int>(c.rows.size()) - 1;
-        EXPECT_EQ(Background(2, last), Rgb(c.expected)) << c.what;
-    }
-}
-
-TEST_F(RepeatGridTest, FirstRowsLookOnlyAsFarAsThereAreRows)
-{
-    Fill({{"5", "6", "7", "8"}, {"5", "1", "1", "1"}, {"6", "1", "2", "2"}, {"7", "2", "3", "3"}, {"8", "4", "4", "4"}});
-    grid.SetRow(4);
-    EXPECT_EQ(Background(2, 0), Rgb(clWindow));  // row 0: nothing above
-    EXPECT_EQ(Background(2, 1), Rgb(RGBColor(255, 204, 204)));
-    EXPECT_EQ(Background(2, 2), Rgb(RGBColor(204, 255, 255)));
-    EXPECT_EQ(Background(2, 3), Rgb(RGBColor(204, 255, 204)));
+    EXPECT_EQ(Background(2, 1), Rgb(clWindow));
+    EXPECT_EQ(Background(2, 2), Rgb(RGBColor(255, 204, 204)));
+    EXPECT_EQ(Background(2, 3), Rgb(RGBColor(204, 255, 255)));
+    EXPECT_EQ(Background(2, 4), Rgb(RGBColor(204, 255, 204)));
+    EXPECT_EQ(Background(2, 5), Rgb(RGBColor(255, 255, 204)));
+    EXPECT_EQ(Background(3, 5), Rgb(clWindow));  // 4 stands nowhere above
 }
 
 TEST_F(RepeatGridTest, FixedColumnsAndEmptyCellsAreNeverColoured)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/CellSource.h"
+
+// Calculations over the draws for the windows to show. Plain functions: the windows
+// only format what they return.
+
+// How many rows up the repeat colouring of the draw lists looks.
+constexpr int RepeatLookBack = 4;
+
+// The cells of a list that take part in repeats: columns firstColumn to columnCount - 1
+// of the rows from firstRow on (the fixed columns and rows stay out).
+struct TRepeatArea {
+    int firstColumn = 0;
+    int columnCount = 0;
+    int firstRow = 0;
+};
+
+// The repeat distance of the cell at (column, row) of a list with one draw per row in
+// draw order: how many rows up, 1 to RepeatLookBack, the nearest row of the area holds
+// the same text in any of its columns. 0 when no such row is near enough, when the cell
+// is empty, and when the cell lies outside the area. Texts match whole and exactly
+// (case, blanks and leading zeros count), so the list's texts decide, saved or not.
+int RepeatDistance(const TCellSource &cells, int column, int row, const TRepeatArea &area);
