@@ -1,5 +1,6 @@
-// Renders the ticket in each style and state, and a repeat grid, into PNG files
+// Renders the ticket in each style and state, a repeat grid and progress bars, into PNG files
 // in the directory given on the command line, to look at.
+#include "controls/Progress.h"
 #include "controls/Rptgrid.h"
 #include "controls/Ticket.h"
 
@@ -196,6 +197,43 @@ int main(int argc, char **argv)
         grid.SetRow(39);
         QApplication::processEvents();
         Save(grid.grab().toImage(), "repeat_grid_scrolled");
+    }
+
+    // Progress bars in both orientations and the drawn styles, at a few percentages.
+    {
+        QImage sheet(850, 330, QImage::Format_RGB32);
+        sheet.fill(Qt::lightGray);
+        QPainter p(&sheet);
+        int x = 10, y = 10;
+        for (TProgressBarStyle style : {pbSolid, pbBars}) {
+            for (int percent : {0, 8, 37, 50, 100}) {
+                TProgressBar bar(&form);
+                bar.SetFont(TFont("MS Sans Serif", -13, clBlack));
+                bar.SetColor(clSilver);
+                bar.SetBounds(0, 0, 100, 30);
+                bar.SetStyle(style);
+                bar.SetPercent(percent);
+                p.drawImage(x, y, bar.Picture());
+                y += 40;
+            }
+            x += 110;
+            y = 10;
+        }
+        for (TProgressBarStyle style : {pbSolid, pbBars}) {
+            for (int percent : {0, 8, 37, 50, 100}) {
+                TProgressBar bar(&form);
+                bar.SetFont(TFont("MS Sans Serif", -13, clBlack));
+                bar.SetColor(clSilver);
+                bar.SetBounds(0, 0, 50, 300);
+                bar.SetOrientation(poVertical);
+                bar.SetStyle(style);
+                bar.SetPercent(percent);
+                p.drawImage(x, 10, bar.Picture());
+                x += 60;
+            }
+        }
+        p.end();
+        Save(sheet.scaled(sheet.size() * 2), "progress_bars");
     }
     return 0;
 }

@@ -1,0 +1,274 @@
+#include "controls/Progress.h"
+
+#include <QPainter>
+#include <QPalette>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Halves go to the even neighbour (the default rounding mode).
+int RoundEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+TColor Inverse(TColor color)
+{
+    const TColor rgb = ColorToRGB(color);
+    return RGBColor(255 - (rgb & 0xFF), 255 - ((rgb >> 8) & 0xFF), 255 - ((rgb >> 16) & 0xFF));
+}
+
+} // namespace
+
+TProgressBar::TProgressBar(QWidget *parent) : TGraphicControl(parent)
+{
+    imageCanvas_.SetImage(&image_);
+    imageCanvas_.SetFont(Font());
+    TGraphicControl::SetBounds(Left(), Top(), 100, 30);
+    DrawImage();
+}
+
+TProgressBar::~TProgressBar() { imageCanvas_.SetImage(nullptr); }
+
+int TProgressBar::PercentOf(int value, int minValue, int maxValue)
+{
+    if (maxValue < minValue)
+        return 0;
+    if (maxValue == minValue)
+        return 100;
+    const int p = RoundEven(static_cast<double>(value - minValue) / static_cast<double>(maxValue - minValue) * 100.0);
+    return std::clamp(p, 0, 100);
+}
+
+void TProgressBar::SetMinValue(int16_t value)
+{
+    if (value == minValue_)
+        return;
+    minValue_ = value;
+    Redraw();
+}
+
+void TProgressBar::SetMaxValue(int16_t value)
+{
+    if (value == maxValue_)
+        return;
+    maxValue_ = value;
+    if (value_ > maxValue_)
+        value_ = maxValue_;
+    Redraw();
+}
+
+void TProgressBar::SetValue(int16_t value)
+{
+    if (value == value_ || value > maxValue_ || value < minValue_)
+        return;
+    value_ = value;
+    const int p = PercentOf(value, minValue_, maxValue_);
+    if (p == percent_)
+        return;
+    percent_ = static_cast<percentage>(p);
+    Redraw();
+}
+
+void TProgressBar::SetPercent(int percent)
+{
+    percent = std::clamp(percent, 0, 100);
+    if (percent == percent_)
+        return;
+    percent_ = static_cast<percentage>(percent);
+    const int span = maxValue_ - minValue_;
+    value_ = static_cast<int16_t>(minValue_ + RoundEven(static_cast<double>(span) * percent / 100.0));
+    Redraw();
+}
+
+void TProgressBar::SetStyle(TProgressBarStyle style)
+{
+    if (style == style_)
+        return;
+    style_ = style;
+    Redraw();
+}
+
+void TProgressBar::SetOrientation(TProgressBarOrientation orientation)
+{
+    if (orientation == orientation_)
+        return;
+    orientation_ = orientation;
+    Redraw();
+}
+
+void TProgressBar::SetBorderColor(TColor color)
+{
+    if (color == borderColor_)
+        return;
+    borderColor_ = color;
+    Redraw();
+}
+
+void TProgressBar::SetBarSize(uint8_t size)
+{
+    if (size == barSize_)
+        return;
+    barSize_ = size;
+    Redraw();
+}
+
+void TProgressBar::SetBounds(int left, int top, int width, int height)
+{
+    TGraphicControl::SetBounds(left, top, width, height);
+    FitImage();
+    if (HasParent())
+        Redraw();
+}
+
+const QImage &TProgressBar::Image()
+{
+    if (FitImage())
+        DrawImage();
+    imageCanvas_.Release();
+    return image_;
+}
+
+bool TProgressBar::FitImage()
+{
+    if (image_.size() == size())
+        return false;
+    imageCanvas_.Release();
+    image_ = QImage(size(), QImage::Format_RGB32);
+    if (!image_.isNull())
+        image_.fill(ToQColor(Color()));
+    return true;
+}
+
+void TProgressBar::resizeEvent(QResizeEvent *event)
+{
+    TGraphicControl::resizeEvent(event);
+    // Alignment resizes the control without SetBounds: the next paint shows the new picture.
+    if (FitImage())
+        DrawImage();
+}
+
+void TProgressBar::Redraw()
+{
+    DrawImage();
+    PaintNow();
+}
+
+void TProgressBar::DrawImage()
+{
+    FitImage();
+    TCanvas &c = imageCanvas_;
+    const int w = Width();
+    const int h = Height();
+    if (image_.isNull())
+        return;
+
+    c.Pen().SetMode(pmCopy);
+    c.Pen().SetColor(Color());
+    c.Brush().SetColor(Color());
+    c.Rectangle(0, 0, w - 1, h - 1);
+
+    if (style_ != pbDial) {
+        const bool horizontal = orientation_ == poHorizontal;
+        const int length = horizontal ? w : h;
+        const int fill = RoundEven(percent_ / 100.0 * length);
+        const int rest = length - fill;
+        c.Pen().SetColor(BarColour);
+        c.Brush().SetColor(BarColour);
+        if (style_ == pbSolid) {
+            if (horizontal)
+                c.Rectangle(0, 0, fill, h);
+            else
+                c.Rectangle(0, 0, w, fill);
+        } else {
+            // From the moving edge back to the start: a whole segment always touches the edge.
+            const int step = barSize_ + 3;
+            for (int at = fill; at > 0; at -= step) {
+                if (horizontal)
+                    c.RoundRect(at - barSize_, 2, at, h - 2, 4, 4);
+                else
+                    c.RoundRect(2, at - barSize_, w - 2, at, 4, 4);
+            }
+        }
+        DrawText(fill, rest, style_ == pbSolid);
+    }
+
+    c.Pen().SetColor(borderColor_);
+    c.Brush().SetStyle(bsClear);
+    c.Rectangle(0, 0, w - 1, h - 1);
+}
+
+// The percentage in the fill (solid style only, when it fits there) or in the
+// remainder; none when it fits in neither, or the bar is too thin for it.
+void TProgressBar::DrawText(int fill, int rest, bool solid)
+{
+    TCanvas &c = imageCanvas_;
+    const QString text = QString::number(percent_) + QLatin1Char('%');
+    const int tw = c.TextWidth(text);
+    const int th = c.TextHeight(text);
+    const int w = Width();
+    const int h = Height();
+    const bool horizontal = orientation_ == poHorizontal;
+    // Along the bar, and across it.
+    const int along = horizontal ? tw : th;
+    const int across = horizontal ? th : tw;
+    const int thickness = horizontal ? h : w;
+
+    bool inFill = false;
+    if (solid) {
+        if (across >= thickness || (along >= fill && along >= rest))
+            return;
+        inFill = along <= fill;
+    } else if (along >= rest || across >= thickness) {
+        return;
+    }
+
+    const int offset = inFill ? (fill - along) / 2 : fill + (rest - along) / 2;
+    const int side = (thickness - across) / 2;
+    TFont font = Font();
+    if (inFill) {
+        font.SetColor(Inverse(BarColour));
+        c.Brush().SetColor(BarColour);
+    } else {
+        font.SetColor(Inverse(Color()));
+        c.Brush().SetStyle(bsClear);
+    }
+    c.SetFont(font);
+    if (horizontal)
+        c.TextOut(offset, side, text);
+    else
+        c.TextOut(side, offset, text);
+    c.SetFont(Font());
+}
+
+void TProgressBar::Paint()
+{
+    try {
+        if (FitImage())
+            DrawImage();
+        imageCanvas_.Release();
+        TCanvas &c = Canvas();
+        // The top row and the left column are the parent's surface, not the bar's.
+        const TColor behind = parentWidget() ? FromQColor(parentWidget()->palette().color(QPalette::Window)) : Color();
+        c.Brush().SetColor(behind);
+        c.FillRect(TRect{0, 0, Width(), 1});
+        c.FillRect(TRect{0, 0, 1, Height()});
+        if (QPainter *p = c.Painter(); p && !image_.isNull()) {
+            p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+            p->drawImage(QPoint(1, 1), image_);
+        }
+    } catch (...) {
+        // The image keeps the picture; the next paint copies it again.
+    }
+}
+
+void TProgressBar::ColorChanged()
+{
+    Redraw();
+    TGraphicControl::ColorChanged();
+}
+
+void TProgressBar::FontChanged()
+{
+    imageCanvas_.SetFont(Font());
+    Redraw();
+    TGraphicControl::FontChanged();
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/Canvas.h"
+#include "platform/Colour.h"
+#include "platform/GraphicControl.h"
+#include "platform/Panel.h"
+
+#include <QImage>
+#include <cstdint>
+
+enum TProgressBarStyle : uint8_t { pbSolid, pbBars, pbDial };
+enum TProgressBarOrientation : uint8_t { poHorizontal, poVertical };
+// A whole percentage, 0 to 100.
+using percentage = uint8_t;
+
+// How far a long calculation has got: a filled part of a rectangle with the
+// percentage written in it. The whole picture is kept in an image of the control's
+// size; every change redraws the image and shows it at once (the calculations hold
+// the thread, so waiting for a paint event would show nothing), while an ordinary
+// paint only copies it. The image stands at (1, 1) of the control.
+class TProgressBar : public TGraphicControl {
+    Q_OBJECT
+public:
+    static constexpr TColor BarColour = RGBColor(0, 0, 255);
+
+    explicit TProgressBar(QWidget *parent = nullptr);
+    ~TProgressBar() override;
+
+    int16_t MinValue() const { return minValue_; }
+    // Leaves Value and Percent as they are.
+    void SetMinValue(int16_t value);
+    int16_t MaxValue() const { return maxValue_; }
+    // Pulls Value down to the new maximum; Percent waits for the next accepted Value.
+    void SetMaxValue(int16_t value);
+    int16_t Value() const { return value_; }
+    // Ignored when unchanged or outside MinValue..MaxValue; redraws only when the
+    // whole percentage changes.
+    void SetValue(int16_t value);
+    percentage Percent() const { return percent_; }
+    // Above 100 counts as 100; Value follows.
+    void SetPercent(int percent);
+    TProgressBarStyle Style() const { return style_; }
+    void SetStyle(TProgressBarStyle style);
+    TProgressBarOrientation Orientation() const { return orientation_; }
+    void SetOrientation(TProgressBarOrientation orientation);
+    TColor BorderColor() const { return borderColor_; }
+    void SetBorderColor(TColor color);
+    uint8_t BarSize() const { return barSize_; }
+    void SetBarSize(uint8_t size);
+
+    // Alignment within the parent, published under this lower-case name.
+    TAlign align() const { return WidgetAlign(this); }
+    void Setalign(TAlign value) { SetWidgetAlign(this, value); }
+
+    void SetBounds(int left, int top, int width, int height) override;
+
+    // The off-screen picture, as the last redraw left it.
+    const QImage &Image();
+
+    // The percentage of a value in a range, halves to the even neighbour; a range of
+    // one value is complete at it, an empty range is 0.
+    static int PercentOf(int value, int minValue, int maxValue);
+
+protected:
+    // Draws the whole picture into the image and shows it at once.
+    virtual void Redraw();
+    // Copies the image to the control at (1, 1).
+    void Paint() override;
+    void ColorChanged() override;
+    void FontChanged() override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void DrawImage();
+    // Gives the image the control's size; true when it had another.
+    bool FitImage();
+    void DrawText(int fill, int rest, bool solid);
+
+    QImage image_;
+    TCanvas imageCanvas_;
+    int16_t minValue_ = 0;
+    int16_t maxValue_ = 100;
+    int16_t value_ = 0;
+    percentage percent_ = 0;
+    TProgressBarStyle style_ = pbSolid;
+    TProgressBarOrientation orientation_ = poHorizontal;
+    TColor borderColor_ = clBlack;
+    uint8_t barSize_ = 10;
+};

@@ -1,0 +1,355 @@
+#include "controls/Progress.h"
+#include "platform/Panel.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPalette>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+QRgb Rgb(TColor colour) { return ToQColor(colour).rgb() | 0xFF000000u; }
+
+constexpr TColor Back = clSilver;
+constexpr TColor BackText = RGBColor(63, 63, 63);   // inverse of silver
+constexpr TColor FillText = RGBColor(255, 255, 0);  // inverse of the blue bar
+constexpr TColor Behind = RGBColor(0, 128, 0);      // the parent's surface
+
+class CountingBar : public TProgressBar {
+public:
+    using TProgressBar::TProgressBar;
+    int redraws = 0;
+
+protected:
+    void Redraw() override
+    {
+        ++redraws;
+        TProgressBar::Redraw();
+    }
+};
+
+class ProgressBarTest : public ::testing::Test {
+protected:
+    ProgressBarTest()
+    {
+        QPalette palette = form.palette();
+        palette.setColor(QPalette::Window, ToQColor(Behind));
+        form.setPalette(palette);
+        form.resize(300, 300);
+        bar = new CountingBar(&form);
+        bar->SetColor(Back);
+        bar->SetFont(TFont("MS Sans Serif", -13, clBlack));
+        bar->SetBounds(10, 10, 100, 30);
+    }
+
+    // Control coordinates: the picture the widget shows.
+    QRgb At(int x, int y) { return bar->Picture().pixel(x, y) | 0xFF000000u; }
+    int Count(TColor colour)
+    {
+        const QImage &picture = bar->Picture();
+        int n = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                n += (picture.pixel(x, y) | 0xFF000000u) == Rgb(colour);
+        return n;
+    }
+    int TextHeight()
+    {
+        TCanvas canvas;
+        canvas.SetFont(bar->Font());
+        return canvas.TextHeight("100%");
+    }
+
+    QWidget form;
+    CountingBar *bar;
+};
+
+TEST(ProgressBarCreation, StartsWithTheDocumentedValues)
+{
+    TProgressBar bar;
+    EXPECT_EQ(bar.MinValue(), 0);
+    EXPECT_EQ(bar.MaxValue(), 100);
+    EXPECT_EQ(bar.Value(), 0);
+    EXPECT_EQ(bar.Percent(), 0);
+    EXPECT_EQ(bar.Style(), pbSolid);
+    EXPECT_EQ(bar.Orientation(), poHorizontal);
+    EXPECT_EQ(bar.BorderColor(), clBlack);
+    EXPECT_EQ(bar.BarSize(), 10);
+    EXPECT_EQ(bar.Width(), 100);
+    EXPECT_EQ(bar.Height(), 30);
+    EXPECT_EQ(bar.Image().size(), QSize(100, 30));
+}
+
+TEST_F(ProgressBarTest, ValueRoundsHalvesToEvenAndRedrawsOnlyOnANewPercentage)
+{
+    struct Step {
+        int value;
+        int expectedValue;
+        int expectedPercent;
+        bool redraws;
+    };
+    const struct {
+        const char *what;
+        int16_t min, max;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"eighths", 0, 8, {{1, 1, 12, true}, {3, 3, 38, true}, {5, 5, 62, true}, {7, 7, 88, true}, {8, 8, 100, true}}},
+        {"same percentage twice", 1, 200, {{2, 2, 1, true}, {3, 3, 1, false}, {200, 200, 100, true}}},
+        {"unchanged value", 0, 8, {{4, 4, 50, true}, {4, 4, 50, false}}},
+        {"outside the range", 0, 8, {{2, 2, 25, true}, {9, 2, 25, false}, {-1, 2, 25, false}}},
+        {"negative range", -10, 10, {{-10, -10, 0, false}, {-5, -5, 25, true}, {0, 0, 50, true}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        bar->SetPercent(0);
+        bar->SetMinValue(c.min);
+        bar->SetMaxValue(c.max);
+        bar->SetPercent(0);
+        bar->SetValue(c.min);
+        for (const Step &s : c.steps) {
+            SCOPED_TRACE(s.value);
+            const int before = bar->redraws;
+            bar->SetValue(static_cast<int16_t>(s.value));
+            EXPECT_EQ(bar->Value(), s.expectedValue);
+            EXPECT_EQ(bar->Percent(), s.expectedPercent);
+            EXPECT_EQ(bar->redraws - before, s.redraws ? 1 : 0);
+        }
+    }
+}
+
+TEST_F(ProgressBarTest, ACalculationOfManyStepsRedrawsAtMost101Times)
+{
+    bar->SetMinValue(1);
+    bar->SetMaxValue(9248);
+    const int before = bar->redraws;
+    for (int d = 1; d <= 9248; ++d)
+        bar->SetValue(static_cast<int16_t>(d));
+    EXPECT_EQ(bar->Percent(), 100);
+    EXPECT_LE(bar->redraws - before, 101);
+    EXPECT_GE(bar->redraws - before, 100);
+}
+
+TEST_F(ProgressBarTest, LoweringMaxValuePullsValueDownButKeepsThePercentage)
+{
+    bar->SetMinValue(0);
+    bar->SetMaxValue(8);
+    bar->SetValue(6);
+    ASSERT_EQ(bar->Percent(), 75);
+    const int before = bar->redraws;
+    bar->SetMaxValue(4);
+    EXPECT_EQ(bar->Value(), 4);
+    EXPECT_EQ(bar->Percent(), 75);
+    EXPECT_EQ(bar->redraws - before, 1);
+    bar->SetValue(2);
+    EXPECT_EQ(bar->Percent(), 50);
+
+    // Moving the minimum touches neither.
+    bar->SetMinValue(3);
+    EXPECT_EQ(bar->Value(), 2);
+    EXPECT_EQ(bar->Percent(), 50);
+}
+
+TEST_F(ProgressBarTest, PercentSetsTheValueWithTheSameRounding)
+{
+    bar->SetMinValue(0);
+    bar->SetMaxValue(8);
+    const struct {
+        int percent, expectedPercent, expectedValue;
+    } cases[] = {{50, 50, 4}, {25, 25, 2}, {12, 12, 1}, {31, 31, 2}, {100, 100, 8}, {250, 100, 8}, {0, 0, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.percent);
+        bar->SetPercent(c.percent);
+        EXPECT_EQ(bar->Percent(), c.expectedPercent);
+        EXPECT_EQ(bar->Value(), c.expectedValue);
+    }
+}
+
+TEST(ProgressBarPercentOf, DegenerateRangesNeedNoDivision)
+{
+    EXPECT_EQ(TProgressBar::PercentOf(1, 1, 1), 100);
+    EXPECT_EQ(TProgressBar::PercentOf(1, 1, 0), 0);
+    EXPECT_EQ(TProgressBar::PercentOf(-32768, -32768, 32767), 0);
+    EXPECT_EQ(TProgressBar::PercentOf(32767, -32768, 32767), 100);
+}
+
+TEST_F(ProgressBarTest, FillFrameAndSegmentsStandWhereTheGeometrySays)
+{
+    enum Expect { Bar, Background, Frame };
+    struct Probe {
+        int x, y;  // in the control: the image stands at (1, 1)
+        Expect expect;
+    };
+    const struct {
+        const char *what;
+        TProgressBarOrientation orientation;
+        TProgressBarStyle style;
+        int width, height;
+        std::vector<Probe> probes;
+    } cases[] = {
+        // F = 40 of 100: image columns 0..39 are control columns 1..40.
+        {"horizontal solid", poHorizontal, pbSolid, 100, 30,
+         {{1, 1, Frame}, {99, 29, Frame}, {2, 3, Bar}, {40, 3, Bar}, {41, 3, Background}, {98, 3, Background}}},
+        {"vertical solid", poVertical, pbSolid, 30, 100,
+         {{1, 1, Frame}, {29, 99, Frame}, {3, 2, Bar}, {3, 40, Bar}, {3, 41, Background}, {3, 98, Background}}},
+        // Segments from the edge back: image 30..39, 17..26, 4..13, then a cut-off one at 0.
+        {"horizontal bars", poHorizontal, pbBars, 100, 30,
+         {{36, 16, Bar}, {29, 16, Background}, {23, 16, Bar}, {16, 16, Background}, {10, 16, Bar},
+          {36, 2, Background}, {42, 16, Background}}},
+        {"vertical bars", poVertical, pbBars, 30, 100,
+         {{16, 36, Bar}, {16, 29, Background}, {16, 23, Bar}, {16, 16, Background}, {16, 10, Bar},
+          {2, 36, Background}, {16, 42, Background}}},
+        {"dial", poHorizontal, pbDial, 100, 30, {{1, 1, Frame}, {2, 3, Background}, {40, 16, Background}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        bar->SetBounds(10, 10, c.width, c.height);
+        bar->SetOrientation(c.orientation);
+        bar->SetStyle(c.style);
+        bar->SetPercent(40);
+        // Not painted by the bar: the parent's surface.
+        EXPECT_EQ(At(0, 0), Rgb(Behind));
+        EXPECT_EQ(At(c.width / 2, 0), Rgb(Behind));
+        EXPECT_EQ(At(0, c.height / 2), Rgb(Behind));
+        for (const Probe &p : c.probes) {
+            SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+            const TColor expected = p.expect == Bar ? TProgressBar::BarColour : p.expect == Frame ? clBlack : Back;
+            EXPECT_EQ(At(p.x, p.y), Rgb(expected));
+        }
+        bar->SetPercent(0);
+    }
+}
+
+TEST_F(ProgressBarTest, TextStandsInTheFillInTheRemainderOrNowhere)
+{
+    enum Where { Fill, Rest, None };
+    const int th = TextHeight();
+    const struct {
+        const char *what;
+        TProgressBarOrientation orientation;
+        TProgressBarStyle style;
+        int percent, width, height;
+        Where where;
+    } cases[] = {
+        {"0 %: no fill, the text in the remainder", poHorizontal, pbSolid, 0, 100, 30, Rest},
+        {"0 % with bars", poHorizontal, pbBars, 0, 100, 30, Rest},
+        {"100 %: in the fill", poHorizontal, pbSolid, 100, 100, 30, Fill},
+        {"100 % with bars: no remainder, no text", poHorizontal, pbBars, 100, 100, 30, None},
+        {"vertical 100 %: in the fill", poVertical, pbSolid, 100, 60, 100, Fill},
+        {"vertical 10 %: in the remainder", poVertical, pbSolid, 10, 60, 100, Rest},
+        {"text as high as the bar", poHorizontal, pbSolid, 0, 100, th, None},
+        {"text wider than a vertical bar", poVertical, pbSolid, 0, 8, 100, None},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        bar->SetBounds(10, 10, c.width, c.height);
+        bar->SetOrientation(c.orientation);
+        bar->SetStyle(c.style);
+        bar->SetPercent(c.percent);
+        EXPECT_EQ(Count(FillText) > 0, c.where == Fill);
+        EXPECT_EQ(Count(BackText) > 0, c.where == Rest);
+        bar->SetPercent(50);
+    }
+}
+
+TEST_F(ProgressBarTest, TextIsCentredInTheFillOrTheRemainder)
+{
+    bar->SetBounds(10, 10, 200, 30);
+    const struct {
+        int percent;
+        TColor colour;
+        double centre;  // in the control: the image stands at (1, 1)
+    } cases[] = {
+        {50, FillText, 1 + 50.0},  // fill 100: the text fits in it
+        {0, BackText, 1 + 100.0},  // no fill: the whole bar is the remainder
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.percent);
+        bar->SetPercent(c.percent);
+        int left = 1000, right = -1, top = 1000, bottom = -1;
+        const QImage &picture = bar->Picture();
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if ((picture.pixel(x, y) | 0xFF000000u) == Rgb(c.colour)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, 0);
+        EXPECT_NEAR((left + right) / 2.0, c.centre, 3);
+        EXPECT_NEAR((top + bottom) / 2.0, 1 + 14.0, 4);
+    }
+}
+
+TEST_F(ProgressBarTest, RedrawReachesTheScreenWithoutTheEventLoop)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QApplication::processEvents();
+    auto onScreen = [this](int x, int y) {
+        const QImage shot = form.screen()->grabWindow(form.winId()).toImage();
+        return shot.pixel(bar->Left() + x, bar->Top() + y) | 0xFF000000u;
+    };
+    ASSERT_EQ(onScreen(30, 3), Rgb(Back));
+
+    // As a calculation does: the thread never returns to the event loop.
+    bar->SetMinValue(1);
+    bar->SetMaxValue(100);
+    for (int16_t v = 1; v <= 50; ++v)
+        bar->SetValue(v);
+    EXPECT_EQ(onScreen(30, 3), Rgb(TProgressBar::BarColour));
+    EXPECT_EQ(onScreen(80, 3), Rgb(Back));
+    for (int16_t v = 51; v <= 100; ++v)
+        bar->SetValue(v);
+    EXPECT_EQ(onScreen(80, 3), Rgb(TProgressBar::BarColour));
+}
+
+TEST_F(ProgressBarTest, AlignedBarFollowsItsParentsSize)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto *panel = new TPanel(&form);
+    panel->SetBevelOuter(bvNone);
+    panel->SetBounds(0, 0, 120, 200);
+    auto *aligned = new TProgressBar(panel);
+    aligned->SetColor(Back);
+    aligned->Setalign(alClient);
+    panel->show();
+    AlignChildren(panel);
+    QApplication::processEvents();
+    EXPECT_EQ(aligned->align(), alClient);
+    EXPECT_EQ(aligned->Image().size(), aligned->size());
+    const QSize before = aligned->size();
+    panel->SetBounds(0, 0, 160, 240);
+    QApplication::processEvents();
+    EXPECT_EQ(aligned->size(), before + QSize(40, 40));
+    EXPECT_EQ(aligned->Image().size(), aligned->size());
+    // The frame's right edge moved with it.
+    EXPECT_EQ(aligned->Image().pixel(aligned->Width() - 2, 5) | 0xFF000000u, Rgb(clBlack));
+}
+
+TEST_F(ProgressBarTest, SettersIgnoreUnchangedValues)
+{
+    bar->SetStyle(pbBars);
+    bar->SetOrientation(poVertical);
+    bar->SetBorderColor(clRed);
+    bar->SetBarSize(5);
+    bar->SetMinValue(3);
+    bar->SetMaxValue(90);
+    const int before = bar->redraws;
+    bar->SetStyle(pbBars);
+    bar->SetOrientation(poVertical);
+    bar->SetBorderColor(clRed);
+    bar->SetBarSize(5);
+    bar->SetMinValue(3);
+    bar->SetMaxValue(90);
+    bar->SetPercent(bar->Percent());
+    EXPECT_EQ(bar->redraws, before);
+    EXPECT_EQ(At(1, 1), Rgb(clRed));
+}
+
+} // namespace
