@@ -3,6 +3,7 @@
 #include "platform/Form.h"
 #include "platform/Handler.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -18,7 +19,10 @@ TForm *ParentForm(QWidget *w)
 
 QPixmap DrawGlyph(int size, bool disabled, const std::function<void(QPainter &, double)> &draw)
 {
-    QPixmap pm(size, size);
+    // At the screen's resolution, so the glyph stays sharp on a high-resolution screen.
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pm(QSize(size, size) * ratio);
+    pm.setDevicePixelRatio(ratio);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);

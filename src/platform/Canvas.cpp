@@ -51,6 +51,13 @@ QPainter::CompositionMode ModeOf(TPenMode mode)
     return mode == pmNotXor ? QPainter::RasterOp_NotSourceXorDestination : QPainter::CompositionMode_SourceOver;
 }
 
+// Device pixels per logical pixel of what the painter draws on.
+qreal ScaleOf(const QPainter &p)
+{
+    const QPaintDevice *device = p.device();
+    return device ? device->devicePixelRatioF() : 1.0;
+}
+
 QRect Normalised(int left, int top, int right, int bottom)
 {
     if (right < left)
@@ -101,7 +108,8 @@ void TCanvas::ApplyPen(QPainter &p, bool outline)
     p.setCompositionMode(ModeOf(pen_.Mode()));
     if (outline) {
         QPen pen(ToQColor(pen_.Color()));
-        pen.setWidth(pen_.Width() > 1 ? pen_.Width() : 0);
+        // On a scaled device a one-pixel pen is one logical pixel wide, like the fills.
+        pen.setWidth(pen_.Width() > 1 || ScaleOf(p) != 1.0 ? pen_.Width() : 0);
         pen.setCapStyle(Qt::FlatCap);
         pen.setJoinStyle(Qt::MiterJoin);
         p.setPen(pen);
@@ -138,9 +146,41 @@ void TCanvas::PlotLine(QPainter &p, int x0, int y0, int x1, int y1)
             y0 += sy;
         }
     }
-    if (!points.isEmpty())
+    if (points.isEmpty())
+        return;
+    if (ScaleOf(p) == 1.0) {
         p.drawPoints(points.constData(), static_cast<int>(points.size()));
+        return;
+    }
+    // Scaled, a point is a logical pixel: a square of device pixels.
+    QVector<QRect> squares;
+    squares.reserve(points.size());
+    for (const QPoint &pt : points)
+        squares.append(QRect(pt, QSize(1, 1)));
+    const QColor colour = p.pen().color();
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawRects(squares.constData(), static_cast<int>(squares.size()));
+    p.restore();
 }
+
+// Scaled, the aliased rasteriser puts a stroke centred on the outline; at ratio 1 it
+// falls on the pixels right of and below it. Half a logical pixel puts it there again.
+struct TCanvas::StrokeShift {
+    QPainter &p;
+    bool shifted;
+    explicit StrokeShift(QPainter &painter) : p(painter), shifted(ScaleOf(painter) != 1.0)
+    {
+        if (shifted)
+            p.translate(0.5, 0.5);
+    }
+    ~StrokeShift()
+    {
+        if (shifted)
+            p.translate(-0.5, -0.5);
+    }
+};
 
 void TCanvas::LineTo(int x, int y)
 {
@@ -149,8 +189,10 @@ void TCanvas::LineTo(int x, int y)
         ApplyPen(*p, true);
         if (pen_.Width() <= 1)
             PlotLine(*p, penPos_.X, penPos_.Y, x, y);
-        else
+        else {
+            StrokeShift shift(*p);
             p->drawLine(penPos_.X, penPos_.Y, x, y);
+        }
     }
     penPos_ = {x, y};
 }
@@ -212,6 +254,7 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom)
         return;
     ApplyPen(*p, true);
     ApplyBrush(*p);
+    StrokeShift shift(*p);
     p->drawEllipse(r.adjusted(0, 0, -1, -1));
 }
 
@@ -223,6 +266,7 @@ void TCanvas::RoundRect(int left, int top, int right, int bottom, int cornerWidt
         return;
     ApplyPen(*p, true);
     ApplyBrush(*p);
+    StrokeShift shift(*p);
     p->drawRoundedRect(r.adjusted(0, 0, -1, -1), cornerWidth / 2.0, cornerHeight / 2.0, Qt::AbsoluteSize);
 }
 
@@ -246,6 +290,7 @@ void TCanvas::Pie(int left, int top, int right, int bottom, int x1, int y1, int 
         span += 360.0;
     ApplyPen(*p, true);
     ApplyBrush(*p);
+    StrokeShift shift(*p);
     p->drawPie(r.adjusted(0, 0, -1, -1), qRound(start * 16), qRound(span * 16));
 }
 
@@ -260,6 +305,7 @@ void TCanvas::Polygon(const std::vector<TPoint> &points)
         polygon.append(QPoint(pt.X, pt.Y));
     ApplyPen(*p, true);
     ApplyBrush(*p);
+    StrokeShift shift(*p);
     p->drawPolygon(polygon, Qt::OddEvenFill);
 }
 
@@ -273,6 +319,7 @@ void TCanvas::Polyline(const std::vector<TPoint> &points)
         for (const TPoint &pt : points)
             line.append(QPoint(pt.X, pt.Y));
         ApplyPen(*p, true);
+        StrokeShift shift(*p);
         p->drawPolyline(line);
         penPos_ = points.back();
         return;
@@ -289,9 +336,15 @@ TColor TCanvas::Pixels(int x, int y)
         QPaintDevice *device = external_->device();
         image = device && device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
     }
-    if (!image || !image->valid(x, y))
+    if (!image)
+        return 0xFFFFFFFF;
+    // Coordinates are logical; a scaled image holds a square of device pixels for each.
+    const qreal scale = image->devicePixelRatio();
+    const int dx = scale == 1.0 ? x : static_cast<int>(std::floor(x * scale));
+    const int dy = scale == 1.0 ? y : static_cast<int>(std::floor(y * scale));
+    if (x < 0 || y < 0 || !image->valid(dx, dy))
         return 0xFFFFFFFF;  // no pixel there
-    return FromQColor(QColor(image->pixel(x, y)));
+    return FromQColor(QColor(image->pixel(dx, dy)));
 }
 
 void TCanvas::SetPixels(int x, int y, TColor color)

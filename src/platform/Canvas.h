@@ -100,6 +100,9 @@ private:
 // antialiasing, a rectangle's right and bottom edge excluded, a line's end point
 // left unpainted. The canvas draws either on a QImage (opening its own painter on
 // first use, closed by Release) or through a painter that someone else holds.
+// Coordinates are logical pixels. On a device with a pixel ratio above 1 (a sharp
+// picture for a high-resolution screen) every logical pixel, also of a one-pixel
+// line, is a square of ratio x ratio device pixels; text and curves use the finer grid.
 class TCanvas {
 public:
     TCanvas();
@@ -157,6 +160,7 @@ private:
     void ApplyPen(QPainter &p, bool outline);
     void ApplyBrush(QPainter &p);
     void PlotLine(QPainter &p, int x0, int y0, int x1, int y1);
+    struct StrokeShift;
 
     QImage *image_ = nullptr;
     std::unique_ptr<QPainter> own_;

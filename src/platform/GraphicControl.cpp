@@ -174,10 +174,15 @@ const QImage &TGraphicControl::Picture()
 
 void TGraphicControl::FitPicture()
 {
-    if (picture_.size() == size())
+    // The picture has the screen's resolution; Paint draws on it in logical pixels.
+    const qreal ratio = devicePixelRatioF();
+    if (size().isEmpty() && picture_.isNull())
+        return;
+    if (picture_.deviceIndependentSize().toSize() == size() && picture_.devicePixelRatio() == ratio)
         return;
     canvas_.Release();
-    QImage fresh(size(), QImage::Format_RGB32);
+    QImage fresh((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
+    fresh.setDevicePixelRatio(ratio);
     if (!fresh.isNull()) {
         fresh.fill(ToQColor(color_));
         if (!picture_.isNull()) {

@@ -69,7 +69,8 @@ public:
     void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
 
     TCanvas &Canvas() { return canvas_; }
-    // The retained picture, as Paint left it.
+    // The retained picture, as Paint left it: Width() x Height() logical pixels at the
+    // screen's device pixel ratio (so twice as many device pixels each way at a ratio of 2).
     const QImage &Picture();
 
     // Paint at once: Paint runs now, and the widget shows the result before returning.

@@ -29,9 +29,10 @@ void DrawBall(QPainter &p, QPointF centre, double radius, QColor colour, const Q
 }
 } // namespace
 
-QPixmap ProgramIconPicture(int size)
+QPixmap ProgramIconPicture(int size, qreal ratio)
 {
-    QPixmap pm(size, size);
+    QPixmap pm(QSize(size, size) * ratio);
+    pm.setDevicePixelRatio(ratio);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);

@@ -4,6 +4,6 @@
 #include <QPixmap>
 
 // The program's picture: a few coloured lottery balls, drawn at any size.
-QPixmap ProgramIconPicture(int size);
+QPixmap ProgramIconPicture(int size, qreal ratio = 1.0);
 // The same at the usual window icon sizes.
 QIcon ProgramIconSet();

@@ -170,6 +170,50 @@ TEST_F(CanvasTest, TextOutOnSolidAndClearBrushes)
     EXPECT_EQ(At(1, 1), clWhite);
 }
 
+// At a device pixel ratio of 2 every logical pixel of a straight drawing is a 2 x 2
+// square: the same picture as at ratio 1, twice as fine, with one-pixel lines two
+// device pixels wide and nothing shifted by a device pixel. (The ends of wide pens
+// may differ by a device pixel: the rasteriser places their caps on the finer grid.)
+TEST(ScaledCanvas, StraightDrawingIsTheRatioOnePictureDoubled)
+{
+    auto draw = [](TCanvas &c) {
+        c.Pen().SetColor(clBlack);
+        c.Brush().SetColor(clRed);
+        c.Rectangle(2, 2, 9, 7);
+        c.MoveTo(1, 10);
+        c.LineTo(8, 14);  // diagonal: single points
+        c.MoveTo(12, 1);
+        c.LineTo(12, 9);
+        c.Polygon({{14, 2}, {20, 2}, {20, 8}, {14, 8}});
+        c.Polyline({{14, 12}, {20, 12}, {20, 18}});
+        c.SetPixels(3, 18, clBlue);
+        c.Pen().SetMode(pmNotXor);
+        c.MoveTo(0, 4);
+        c.LineTo(11, 4);
+    };
+    QImage one(24, 24, QImage::Format_RGB32), two(48, 48, QImage::Format_RGB32);
+    two.setDevicePixelRatio(2);
+    one.fill(Qt::white);
+    two.fill(Qt::white);
+    {
+        TCanvas c;
+        c.SetImage(&one);
+        draw(c);
+    }
+    TCanvas c2;
+    c2.SetImage(&two);
+    draw(c2);
+    c2.Release();
+    int differ = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x)
+            differ += two.pixel(x, y) != one.pixel(x / 2, y / 2);
+    EXPECT_EQ(differ, 0);
+    // Pixels reads logical coordinates.
+    EXPECT_EQ(c2.Pixels(3, 18), clBlue);
+    EXPECT_EQ(c2.Pixels(24, 0), 0xFFFFFFFFu);
+}
+
 TEST(RealInteger, ConversionsAndLimits)
 {
     EXPECT_EQ(RealToRealInteger(22.4), 734003);
