@@ -50,12 +50,14 @@ public:
 
     // The first form created with CreateForm; closing it ends Run.
     TForm *MainForm() const { return mainForm_; }
-    // Creates a form owned by the application, runs its FormCreate, stores it in the reference.
+    // Creates a form owned by the application, runs its FormCreate, stores it in the
+    // reference; the reference empties itself when the form is destroyed.
     template <class T>
     void CreateForm(T *&reference)
     {
         T *form = new T(nullptr);
         reference = form;
+        ClearWhenDestroyed(form, reference);
         AdoptForm(form);
         RunCreate(form);
     }

@@ -74,13 +74,15 @@ extern Tfrm_mdi *frm_mdi;
 
 // Opens the single instance of a child window class: created on first use (owned by
 // the main window, FormCreate run, shown and brought to the front), restored if it
-// is minimised, otherwise left as it is.
+// is minimised, otherwise left as it is. The reference empties itself when the window
+// is destroyed (with the main window), so a later call creates a new one.
 template <class T>
 void ShowChildWindow(T *&reference)
 {
     if (!reference) {
         T *form = new T(nullptr);
         reference = form;
+        ClearWhenDestroyed(form, reference);
         if (frm_mdi) {
             frm_mdi->AddChild(form);
         } else {

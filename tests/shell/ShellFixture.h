@@ -19,7 +19,8 @@ inline void PrintTo(const QString &s, std::ostream *os)
 }
 
 // A main window and About box as main() makes them, in a directory of their own, with
-// every message box recorded. Each test starts from empty window references.
+// every message box recorded. Each test starts from empty window references: the child
+// windows' empty themselves when the main window frees them.
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -38,8 +39,7 @@ protected:
         AboutBox = nullptr;
         if (frm_mdi)
             frm_mdi->Free();
-        frm_mdi = nullptr;
-        frm_numbers = nullptr;
+        frm_mdi = nullptr;  // frm_numbers empties itself with its window
         FreeResults();
         SetVersionInfo(0, 0, QString());
     }

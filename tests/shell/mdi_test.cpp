@@ -49,14 +49,8 @@ TProbe *probeA = nullptr;
 TProbe *probeB = nullptr;
 } // namespace
 
-class MdiTest : public ShellTest {
-protected:
-    void TearDown() override
-    {
-        probeA = probeB = nullptr; // freed with the main window
-        ShellTest::TearDown();
-    }
-};
+// The probes' references empty themselves when the main window frees them.
+class MdiTest : public ShellTest {};
 
 TEST_F(MdiTest, MenuHasTheItemsInOrderWithTheirCaptions)
 {
@@ -210,6 +204,27 @@ TEST_F(MdiTest, ShowChildWindowCreatesRestoresOrLeavesAlone)
     EXPECT_EQ(frm_mdi->ClientArea()->subWindowList().size(), 2);
 }
 
+TEST_F(MdiTest, ReferenceEmptiesWhenItsWindowIsDestroyed)
+{
+    frm_mdi->show();
+    ShowChildWindow(probeA);
+    ShowChildWindow(probeB);
+    TProbe *b = probeB;
+    probeA->Free();
+    EXPECT_EQ(probeA, nullptr);
+    EXPECT_EQ(probeB, b) << "another window's reference stays";
+
+    ShowChildWindow(probeA);
+    ASSERT_NE(probeA, nullptr);
+    EXPECT_EQ(probeA->created, 1) << "a new window";
+    EXPECT_EQ(frm_mdi->ClientArea()->subWindowList().size(), 2);
+
+    frm_mdi->Free();
+    frm_mdi = nullptr;
+    EXPECT_EQ(probeA, nullptr);
+    EXPECT_EQ(probeB, nullptr);
+}
+
 TEST_F(MdiTest, WindowMenuListsTheChildWindowsAndActivatesTheOneChosen)
 {
     frm_mdi->resize(900, 700);
@@ -269,8 +284,8 @@ TEST_F(MdiTest, ExitClosesTheMainWindowAndDestroyFreesTheResults)
     ASSERT_NE(DrawResults, nullptr);
     frm_mdi->Free();
     frm_mdi = nullptr;
-    frm_numbers = nullptr;
     EXPECT_EQ(DrawResults, nullptr);
+    EXPECT_EQ(frm_numbers, nullptr) << "freed with the main window";
 }
 
 TEST_F(MdiTest, ContentsOpensTheHelpAtContextOne)
