@@ -1,5 +1,7 @@
 #include "controls/Ticket.h"
 
+#include "platform/Handler.h"
+
 #include <algorithm>
 
 namespace {
@@ -445,12 +447,12 @@ void TLotteryTicket::MouseDown(TMouseButton button, TShiftState shift, int x, in
             }
         }
         if (OnClick)
-            OnClick(number, true);
+            RunHandler([&] { OnClick(number, true); });
     } else {
         paintOnlyNumber_ = number;
         if (markOnClick_)
             SetHighlighted(number, !highlighted_[number]);
         if (OnClick)
-            OnClick(number, false);
+            RunHandler([&] { OnClick(number, false); });
     }
 }

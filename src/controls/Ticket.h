@@ -60,6 +60,7 @@ public:
     LotteryTicketStyle Style() const { return style_; }
     void SetStyle(LotteryTicketStyle style);
 
+    // A click on a number (after the mark when MarkOnClick); runs inside RunHandler.
     TClickNumberEvent OnClick;
 
     // Shows every number and clears the highlights and the bonus, painting once at the end.

@@ -447,14 +447,14 @@ bool TStringGrid::SelectCell(int col, int row)
 {
     bool canSelect = true;
     if (OnSelectCell)
-        OnSelectCell(col, row, canSelect);
+        RunHandler([&] { OnSelectCell(col, row, canSelect); });
     return canSelect;
 }
 
 void TStringGrid::Click()
 {
     if (OnClick)
-        OnClick();
+        RunHandler([this] { OnClick(); });
 }
 
 bool TStringGrid::MoveCurrent(int col, int row)

@@ -34,7 +34,9 @@ using TDrawCellEvent = std::function<void(int col, int row, const TRect &rect, T
 // A grid of texts addressed by (column, row), both from 0. Fixed columns and rows
 // stay in place while the rest scrolls by whole cells. The current cell is (Col, Row);
 // every move of it (by mouse, keys or code) is offered to OnSelectCell and then raises
-// OnClick. Cell coordinates (CellRect, DrawCell, OnDrawCell) are the viewport's.
+// OnClick; both events run inside RunHandler, so a failing handler is reported and the
+// code that moved the cell goes on. Cell coordinates (CellRect, DrawCell, OnDrawCell)
+// are the viewport's.
 class TStringGrid : public QAbstractScrollArea, public TCellSource {
     Q_OBJECT
 public:

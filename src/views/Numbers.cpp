@@ -7,7 +7,6 @@
 #include "platform/Buttons.h"
 #include "platform/Convert.h"
 #include "platform/Dialogs.h"
-#include "platform/Handler.h"
 #include "platform/Header.h"
 #include "platform/Help.h"
 #include "platform/Panel.h"
@@ -128,7 +127,7 @@ Tfrm_numbers::Tfrm_numbers(QWidget *parent) : TForm(parent)
     grid_numbers->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect);
     grid_numbers->SetScrollBars(ssVertical);
     ::SetHelpContext(grid_numbers, 100);
-    grid_numbers->OnClick = [this] { RunHandler([this] { grid_numbersClick(); }); };
+    grid_numbers->OnClick = [this] { grid_numbersClick(); };
 
     btn_add = new TBitBtn(Panel3);
     btn_add->setObjectName(QStringLiteral("btn_add"));
@@ -167,7 +166,7 @@ Tfrm_numbers::Tfrm_numbers(QWidget *parent) : TForm(parent)
     ticket1->SetMarkOnClick(true);
     ticket1->SetDrawEnabled(true);
     ticket1->SetHint(QStringLiteral("Click a number to mark it; Shift+click for the bonus ball"));
-    ticket1->OnClick = [this](uint8_t, bool) { RunHandler([this] { ticket1Click(); }); };
+    ticket1->OnClick = [this](uint8_t, bool) { ticket1Click(); };
 
     btn_accept = new TBitBtn(Panel3);
     btn_accept->setObjectName(QStringLiteral("btn_accept"));

@@ -1,5 +1,8 @@
 #include "platform/StringGrid.h"
 
+#include "platform/Exception.h"
+#include "platform/Handler.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QTest>
@@ -110,6 +113,20 @@ TEST_F(StringGridTest, RowFromCodeScrollsIntoViewAndRaisesClickOnChangeOnly)
     grid.SetRow(6);
     EXPECT_EQ(grid.Row(), 6);
     EXPECT_EQ(grid.TopRow(), 6);
+}
+
+TEST_F(StringGridTest, FailingEventsAreReportedAndTheCallerGoesOn)
+{
+    QStringList reported;
+    SetExceptionReporter([&](const QString &m) { reported << m; });
+    grid.OnClick = [] { throw Exception("click failed"); };
+    grid.SetRow(3);  // from code: the exception stays inside the grid's event
+    EXPECT_EQ(grid.Row(), 3);
+    grid.OnSelectCell = [](int, int, bool &) { throw Exception("select failed"); };
+    grid.SetRow(4);
+    SetExceptionReporter(nullptr);
+    EXPECT_EQ(reported, (QStringList{"click failed", "select failed", "click failed"}));
+    EXPECT_EQ(grid.Row(), 4) << "a failed select leaves the move allowed";
 }
 
 TEST_F(StringGridTest, TopRowShowsTheLastRows)
