@@ -18,7 +18,7 @@ const QString SectionNumberInfo = QStringLiteral("Number Information");
 const QString SectionUserNumbers = QStringLiteral("user numbers");
 
 namespace {
-std::optional<QString> g_exeDirectory;
+std::optional<QString> exeDirectoryOverride;
 }
 
 int EffectiveNumbersPerDraw()
@@ -36,16 +36,16 @@ int EffectiveHighestNumber()
 void SetExeDirectoryOverride(const QString &directory)
 {
     if (directory.isEmpty()) {
-        g_exeDirectory.reset();
+        exeDirectoryOverride.reset();
         return;
     }
-    g_exeDirectory = directory.endsWith(QLatin1Char('/')) ? directory : directory + QLatin1Char('/');
+    exeDirectoryOverride = directory.endsWith(QLatin1Char('/')) ? directory : directory + QLatin1Char('/');
 }
 
 QString ExeDirectory()
 {
-    if (g_exeDirectory)
-        return *g_exeDirectory;
+    if (exeDirectoryOverride)
+        return *exeDirectoryOverride;
     QString path;
     if (QCoreApplication::instance())
         path = QCoreApplication::applicationFilePath();

@@ -6,16 +6,16 @@
 
 TIntegerGrid::~TIntegerGrid()
 {
-    if (RowTable_)
+    if (rowTable_)
         Clear();
 }
 
 void TIntegerGrid::Clear()
 {
-    if (!RowTable_)
+    if (!rowTable_)
         return;
-    for (uint16_t i = 0; i < RowCount_; ++i) {
-        TIntegerRow &r = RowTable_[i];
+    for (uint16_t i = 0; i < rowCount_; ++i) {
+        TIntegerRow &r = rowTable_[i];
         if (r.Capacity > 0) {
             ReleaseCells(r);
             r = TIntegerRow{};
@@ -25,32 +25,32 @@ void TIntegerGrid::Clear()
         std::free(chunk);
     chunks_.clear();
     chunkUsed_ = ChunkCells;
-    std::free(RowTable_);
-    RowTable_ = nullptr;
-    RowCount_ = 0;
-    RowTableSize_ = 0;
+    std::free(rowTable_);
+    rowTable_ = nullptr;
+    rowCount_ = 0;
+    rowTableSize_ = 0;
 }
 
 uint16_t TIntegerGrid::ColumnCount(uint16_t row) const
 {
     // Row 0 has no record: treat it like a row beyond the table.
-    if (row > RowCount_ || row == 0)
+    if (row > rowCount_ || row == 0)
         throw IntegerListError(QStringLiteral("not that many rows"));
-    return RowTable_[row - 1].Count;
+    return rowTable_[row - 1].Count;
 }
 
 uint16_t TIntegerGrid::Capacity(uint16_t row) const
 {
-    if (row == 0 || row > RowCount_)
+    if (row == 0 || row > rowCount_)
         return 0;
-    return RowTable_[row - 1].Capacity;
+    return rowTable_[row - 1].Capacity;
 }
 
 int16_t TIntegerGrid::GetValue(uint16_t row, uint16_t column) const
 {
-    if (row > RowCount_ || row == 0 || column == 0)
+    if (row > rowCount_ || row == 0 || column == 0)
         return 0;
-    const TIntegerRow &r = RowTable_[row - 1];
+    const TIntegerRow &r = rowTable_[row - 1];
     if (column > r.Count)
         return 0;
     return r.Cells[column - 1];
@@ -58,19 +58,19 @@ int16_t TIntegerGrid::GetValue(uint16_t row, uint16_t column) const
 
 void TIntegerGrid::EnsureCell(uint16_t row, uint16_t column)
 {
-    if (row > RowCount_) {
+    if (row > rowCount_) {
         // Exactly as many records as rows: no spare records.
         const size_t bytes = static_cast<size_t>(row) * sizeof(TIntegerRow);
-        void *block = RowTable_ ? std::realloc(RowTable_, bytes) : std::malloc(bytes);
+        void *block = rowTable_ ? std::realloc(rowTable_, bytes) : std::malloc(bytes);
         if (!block)
             throw std::bad_alloc();
-        RowTable_ = static_cast<TIntegerRow *>(block);
-        for (uint32_t i = RowCount_; i < row; ++i)
-            new (&RowTable_[i]) TIntegerRow{};
-        RowTableSize_ = static_cast<uint32_t>(bytes);
-        RowCount_ = row;
+        rowTable_ = static_cast<TIntegerRow *>(block);
+        for (uint32_t i = rowCount_; i < row; ++i)
+            new (&rowTable_[i]) TIntegerRow{};
+        rowTableSize_ = static_cast<uint32_t>(bytes);
+        rowCount_ = row;
     }
-    TIntegerRow &r = RowTable_[row - 1];
+    TIntegerRow &r = rowTable_[row - 1];
     if (column > r.Capacity) {
         // Ten spare cells beyond the column asked for.
         const uint32_t capacity = static_cast<uint32_t>(column) + 10;
@@ -120,7 +120,7 @@ void TIntegerGrid::SetValue(uint16_t row, uint16_t column, int16_t value)
     if (row == 0 || column == 0)
         return; // no such cell
     EnsureCell(row, column);
-    TIntegerRow &r = RowTable_[row - 1];
+    TIntegerRow &r = rowTable_[row - 1];
     r.Cells[column - 1] = value;
     if (column > r.Count)
         r.Count = column;
@@ -131,7 +131,7 @@ void TIntegerGrid::SetValues(uint16_t row, const int16_t *values, uint16_t count
     if (row == 0 || count == 0)
         return;
     EnsureCell(row, 1);
-    TIntegerRow &r = RowTable_[row - 1];
+    TIntegerRow &r = rowTable_[row - 1];
     for (uint16_t column = 1; column <= count; ++column) {
         if (column > r.Capacity)
             EnsureCell(row, column); // grows exactly as SetValue column by column would

@@ -28,7 +28,7 @@ public:
     TIntegerGrid &operator=(const TIntegerGrid &) = delete;
 
     void Clear();
-    uint16_t RowCount() const { return RowCount_; }
+    uint16_t RowCount() const { return rowCount_; }
     // Raises IntegerListError "not that many rows" for a row above RowCount.
     uint16_t ColumnCount(uint16_t row) const;
     int16_t GetValue(uint16_t row, uint16_t column) const;
@@ -37,7 +37,7 @@ public:
     void SetValues(uint16_t row, const int16_t *values, uint16_t count);
 
     // Storage as allocated, for tests of the growth rules.
-    uint32_t RowTableSize() const { return RowTableSize_; }
+    uint32_t RowTableSize() const { return rowTableSize_; }
     uint16_t Capacity(uint16_t row) const;
 
 private:
@@ -52,7 +52,7 @@ private:
     std::vector<int16_t *> chunks_;
     size_t chunkUsed_ = ChunkCells;
 
-    TIntegerRow *RowTable_ = nullptr;
-    uint16_t RowCount_ = 0;
-    uint32_t RowTableSize_ = 0;
+    TIntegerRow *rowTable_ = nullptr;
+    uint16_t rowCount_ = 0;
+    uint32_t rowTableSize_ = 0;
 };

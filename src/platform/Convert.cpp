@@ -72,13 +72,13 @@ int32_t StrToIntDef(QStringView text, int32_t fallback)
 
 namespace {
 
-const qint64 kDayZero = QDate(1899, 12, 30).toJulianDay();
+const qint64 DayZero = QDate(1899, 12, 30).toJulianDay();
 
-std::optional<QLocale> g_dateLocale;
+std::optional<QLocale> dateLocaleOverride;
 
 QLocale DateLocale()
 {
-    return g_dateLocale ? *g_dateLocale : QLocale::system();
+    return dateLocaleOverride ? *dateLocaleOverride : QLocale::system();
 }
 
 struct Pattern {
@@ -128,20 +128,20 @@ QString Field(int value, bool pad)
 
 namespace {
 // The pattern of the locale in use, worked out once: a draw list formats thousands of dates.
-std::optional<Pattern> g_pattern;
+std::optional<Pattern> cachedPattern;
 
 const Pattern &CurrentPattern()
 {
-    if (!g_pattern)
-        g_pattern = PatternFor(DateLocale());
-    return *g_pattern;
+    if (!cachedPattern)
+        cachedPattern = PatternFor(DateLocale());
+    return *cachedPattern;
 }
 } // namespace
 
 void SetShortDateLocale(const QLocale &locale)
 {
-    g_dateLocale = locale;
-    g_pattern.reset();
+    dateLocaleOverride = locale;
+    cachedPattern.reset();
 }
 
 ShortDateFormat ShortDateFormatFor(const QLocale &locale)
@@ -161,7 +161,7 @@ bool TryEncodeDate(int year, int month, int day, TDateTime &date)
     const QDate q(year, month, day);
     if (!q.isValid())
         return false;
-    date = static_cast<double>(q.toJulianDay() - kDayZero);
+    date = static_cast<double>(q.toJulianDay() - DayZero);
     return true;
 }
 
@@ -175,7 +175,7 @@ TDateTime EncodeDate(int year, int month, int day)
 
 void DecodeDate(TDateTime date, int &year, int &month, int &day)
 {
-    const QDate q = QDate::fromJulianDay(kDayZero + static_cast<qint64>(std::floor(date)));
+    const QDate q = QDate::fromJulianDay(DayZero + static_cast<qint64>(std::floor(date)));
     year = q.year();
     month = q.month();
     day = q.day();
@@ -183,7 +183,7 @@ void DecodeDate(TDateTime date, int &year, int &month, int &day)
 
 int DayOfWeek(TDateTime date)
 {
-    const QDate q = QDate::fromJulianDay(kDayZero + static_cast<qint64>(std::floor(date)));
+    const QDate q = QDate::fromJulianDay(DayZero + static_cast<qint64>(std::floor(date)));
     return q.dayOfWeek() % 7 + 1; // Qt: Monday 1 .. Sunday 7
 }
 
