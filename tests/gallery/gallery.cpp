@@ -1,5 +1,7 @@
-// Renders the ticket in each style and state, a repeat grid and progress bars, into PNG files
-// in the directory given on the command line, to look at.
+// Renders the ticket in each style and state, a repeat grid, progress bars and the
+// frequency chart in its styles, into PNG files in the directory given on the command
+// line, to look at.
+#include "controls/Freqency.h"
 #include "controls/Progress.h"
 #include "controls/Rptgrid.h"
 #include "controls/Ticket.h"
@@ -7,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 #include <cstdio>
@@ -234,6 +237,52 @@ int main(int argc, char **argv)
         }
         p.end();
         Save(sheet.scaled(sheet.size() * 2), "progress_bars");
+    }
+
+    // The frequency chart in each style, with counts like those of a few hundred draws.
+    {
+        const int counts[49] = {41, 38, 45, 36, 40, 33, 47, 39, 42, 35, 44, 37, 31, 43, 40, 38, 46, 34, 39, 41,
+                                36, 42, 48, 35, 37, 40, 43, 33, 39, 45, 38, 41, 36, 44, 40, 37, 50, 34, 42, 39,
+                                35, 43, 38, 41, 46, 36, 40, 44, 37};
+        auto fill = [&](TFrequencyChart &chart, int columns) {
+            chart.SetDrawEnabled(false);
+            chart.ClearColumns();
+            for (int n = 1; n <= columns; ++n)
+                chart.SetColumnValue(static_cast<int16_t>(n), static_cast<int16_t>(counts[n - 1]));
+            chart.SetDrawEnabled(true);
+        };
+        auto shot = [&](TFrequencyChart &chart, const QString &name, int scale) {
+            const QImage &picture = chart.Picture();
+            Save(picture.scaled(picture.size() * scale), name);
+        };
+        TFrequencyChart chart(&form);
+        chart.SetFont(TFont("MS Sans Serif", -13, clBlack));
+        chart.SetBounds(0, 0, 465, 233);
+        shot(chart, "chart_empty", 1);
+        fill(chart, 49);
+        shot(chart, "chart_bars", 1);
+        chart.SetFilled(false);
+        shot(chart, "chart_bars_outlined", 1);
+        chart.SetFilled(true);
+        // A press on the bar of 37 (index 36): its cross and its label on white.
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(345, 100), QPointF(345, 100), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&chart, &press);
+        shot(chart, "chart_bars_selected", 1);
+        chart.SetStyle(ctGraph);
+        shot(chart, "chart_graph", 1);
+        chart.SetStyle(ctPie);
+        chart.SetBounds(0, 0, 201, 201);
+        fill(chart, 6);
+        shot(chart, "chart_pie", 2);
+        chart.SetFilled(false);
+        shot(chart, "chart_pie_outlined", 2);
+        chart.SetDrawEnabled(false);
+        chart.ClearColumns();
+        for (int n = 1; n <= 4; ++n)
+            chart.SetColumnValue(static_cast<int16_t>(n), 0);
+        chart.SetDrawEnabled(true);
+        shot(chart, "chart_pie_zero", 2);
     }
     return 0;
 }

@@ -1,0 +1,320 @@
+#include "controls/Freqency.h"
+
+#include "platform/Handler.h"
+#include "platform/RealInteger.h"
+
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// Nearest whole number, halves to the even neighbour.
+int Round(double x) { return static_cast<int>(std::nearbyint(x)); }
+
+// A font size in points as the pixel height of the characters, at 96 pixels per inch.
+int PointsToHeight(int points) { return -((points * 96 + 36) / 72); }
+
+}  // namespace
+
+TFrequencyChart::TFrequencyChart(QWidget *parent) : TRetainedCanvas(parent)
+{
+    FollowFont();
+}
+
+TFrequencyChart::~TFrequencyChart() = default;
+
+void TFrequencyChart::SetStyle(ChartTypes style)
+{
+    if (style == style_)
+        return;
+    style_ = style;
+    Redraw();
+}
+
+void TFrequencyChart::SetAxisColor(TColor colour)
+{
+    if (colour == axisColor_)
+        return;
+    axisColor_ = colour;
+    Redraw();
+}
+
+void TFrequencyChart::SetFilled(bool value)
+{
+    if (value == filled_)
+        return;
+    filled_ = value;
+    Redraw();
+}
+
+void TFrequencyChart::SetFontHeight(uint16_t points)
+{
+    if (points == fontHeight_)
+        return;
+    fontHeight_ = points;
+    BitmapCanvas().Font().SetHeight(PointsToHeight(fontHeight_));
+    Redraw();
+}
+
+void TFrequencyChart::FollowFont()
+{
+    TFont font = Font();
+    font.SetHeight(PointsToHeight(fontHeight_));
+    BitmapCanvas().SetFont(font);
+}
+
+void TFrequencyChart::ColorChanged()
+{
+    Redraw();
+    TRetainedCanvas::ColorChanged();
+}
+
+void TFrequencyChart::FontChanged()
+{
+    FollowFont();
+    Redraw();
+    TRetainedCanvas::FontChanged();
+}
+
+void TFrequencyChart::SetColumnValue(int16_t column, int16_t value)
+{
+    auto it = std::find_if(data_.begin(), data_.end(), [column](const TChartColumn &c) { return c.Column == column; });
+    if (it != data_.end())
+        it->Value = value;
+    else
+        data_.push_back(TChartColumn{column, value});
+    Redraw();
+}
+
+void TFrequencyChart::ClearColumns()
+{
+    data_.clear();
+    data_.shrink_to_fit();
+}
+
+int TFrequencyChart::HighestValue() const
+{
+    int highest = 1;
+    for (const TChartColumn &c : data_)
+        highest = std::max<int>(highest, c.Value);
+    return highest;
+}
+
+int TFrequencyChart::TotalValue() const
+{
+    int total = 0;
+    for (const TChartColumn &c : data_)
+        total += c.Value;
+    return total;
+}
+
+int TFrequencyChart::MaxColumn() const
+{
+    int highest = -1;
+    for (const TChartColumn &c : data_)
+        highest = std::max<int>(highest, c.Column);
+    return highest;
+}
+
+TColor TFrequencyChart::ColumnColour(int index)
+{
+    switch (index % 4) {
+    case 0: return 0x000000FF;
+    case 1: return 0x00008000;
+    case 2: return 0x00FF0000;
+    default: return 0x00FFFFFF;
+    }
+}
+
+int TFrequencyChart::LabelHeight() { return BitmapCanvas().TextHeight(QStringLiteral("0123456789")) + 2; }
+
+void TFrequencyChart::Redraw()
+{
+    TRetainedCanvas::Redraw();
+    TCanvas &c = BitmapCanvas();
+    if (MaxColumn() != -1) {
+        c.Pen().SetColor(axisColor_);
+        c.Brush().SetStyle(filled_ ? bsSolid : bsClear);
+        switch (style_) {
+        case ctBar:
+            DrawBars();
+            DrawScale();
+            break;
+        case ctGraph:
+            DrawGraph();
+            DrawScale();
+            break;
+        case ctPie:
+            DrawPie();
+            break;
+        }
+    }
+    c.Pen().SetColor(axisColor_);
+    c.Brush().SetStyle(bsClear);
+    c.Rectangle(0, 0, Width() - 1, Height() - 1);
+    PaintNow();
+}
+
+void TFrequencyChart::DrawBars()
+{
+    TCanvas &c = BitmapCanvas();
+    const int n = DataCount();
+    const int w = Width(), h = Height();
+    const int labelHeight = LabelHeight();
+    const RealInteger step = RealToRealInteger(static_cast<double>(w - 2) / n);
+    const double hv = HighestValue();
+    const int base = h - labelHeight;
+
+    RealInteger x = IntToRealInteger(1);
+    int left = 1;
+    int lastEnd = 0;
+    for (int i = 0; i < n; ++i) {
+        const TChartColumn &column = data_[static_cast<size_t>(i)];
+        const double height = column.Value / hv * (h - labelHeight - 2);
+        x += step;
+        const int right = RealIntegerToInt(x);
+        const int top = base - Round(height);
+        const bool selected = i == selected_;
+
+        c.Brush().SetColor(ColumnColour(i));
+        c.Brush().SetStyle(filled_ ? bsSolid : bsClear);
+        c.Pen().SetColor(ColumnColour(i));
+        c.Rectangle(left, base, right, top);
+        if (selected) {
+            c.Pen().SetColor(clBlack);
+            c.MoveTo(left, base);
+            c.LineTo(right, top);
+            c.MoveTo(right, base);
+            c.LineTo(left, top);
+        }
+
+        c.Font().SetColor(clBlack);
+        c.Pen().SetColor(clBlack);
+        if (selected)
+            c.Brush().SetColor(clWhite);
+        else
+            c.Brush().SetStyle(bsClear);
+        const QString label = QString::number(column.Column);
+        const int textWidth = c.TextWidth(label);
+        const int lx = (right - left - textWidth) / 2 + left;
+        // A label that would run into the last one written is left out, except the selected bar's.
+        if (lx > lastEnd || selected) {
+            c.TextOut(lx, base, label);
+            lastEnd = lx + textWidth + 2;
+        }
+        left = right;
+    }
+}
+
+void TFrequencyChart::DrawScale()
+{
+    const int n = DataCount();
+    if (n == 0)
+        return;
+    TCanvas &c = BitmapCanvas();
+    const int hv = HighestValue();
+    const int lines = hv < 10 ? hv : hv < 40 ? hv / 2 : hv / 10;
+    const double gap = static_cast<double>(Height() - LabelHeight()) / lines;
+
+    const TPenMode mode = c.Pen().Mode();
+    c.Pen().SetMode(pmNotXor);
+    c.Pen().SetColor(Color());
+    double y = gap;
+    for (int k = 1; k <= lines; ++k) {
+        c.MoveTo(0, Round(y));
+        c.LineTo(Width(), Round(y));
+        y += gap;
+    }
+    c.Pen().SetMode(mode);
+}
+
+void TFrequencyChart::DrawGraph()
+{
+    TCanvas &c = BitmapCanvas();
+    const int n = DataCount();
+    const int w = Width(), h = Height();
+    const double step = static_cast<double>(w - 2) / n;
+    const double hv = HighestValue();
+    double x = 1.0;
+    int prevRight = 1;
+    TPoint previous;
+    for (int k = 1; k <= n; ++k) {
+        const double height = data_[static_cast<size_t>(k - 1)].Value / hv * (h - 2);
+        x += step;
+        const int right = Round(x);
+        const int top = h - Round(height);
+        const TPoint point{(right + prevRight) / 2, (top + h) / 2};
+        if (k > 1) {
+            c.MoveTo(previous.X, previous.Y);
+            c.LineTo(point.X, point.Y);
+        }
+        c.MoveTo(point.X - 3, point.Y - 3);
+        c.LineTo(point.X + 3, point.Y + 3);
+        c.MoveTo(point.X + 3, point.Y - 3);
+        c.LineTo(point.X - 3, point.Y + 3);
+        previous = point;
+        prevRight = right;
+    }
+}
+
+void TFrequencyChart::DrawPie()
+{
+    TCanvas &c = BitmapCanvas();
+    const int w = Width(), h = Height();
+    const int d = std::min(w, h);
+    const int r = d / 2;
+    const int cx = w / 2, cy = h / 2;
+    const int left = cx - r, top = cy - r, right = cx - r + d, bottom = cy - r + d;
+    const int total = TotalValue();
+    if (total == 0) {
+        // Nothing to share out: the empty circle alone.
+        c.Brush().SetStyle(bsClear);
+        c.Ellipse(left, top, right, bottom);
+        return;
+    }
+    auto pointAt = [&](double a) { return TPoint{cx + Round(r * std::cos(a)), cy + Round(r * std::sin(a))}; };
+
+    int sum = 0;
+    double from = 0.0;
+    const int n = DataCount();
+    for (int k = 1; k <= n; ++k) {
+        sum += data_[static_cast<size_t>(k - 1)].Value;
+        const double to = static_cast<double>(sum) / total * 2 * std::numbers::pi;
+        if (filled_)
+            c.Brush().SetColor(ColumnColour(k));
+        else
+            c.Pen().SetColor(ColumnColour(k));
+        const TPoint start = pointAt(from), end = pointAt(to);
+        // Equal end points mean the whole circle to the canvas: only right for a sector
+        // that is (nearly) all of it; an empty or hairline sector is left out.
+        const bool samePoint = start.X == end.X && start.Y == end.Y;
+        if (to > from && (!samePoint || to - from > std::numbers::pi)) {
+            // The canvas turns counter-clockwise on the screen; the sector runs clockwise from 'from' to 'to'.
+            c.Pie(left, top, right, bottom, end.X, end.Y, start.X, start.Y);
+        }
+        from = to;
+    }
+}
+
+void TFrequencyChart::MouseDown(TMouseButton, TShiftState, int x, int)
+{
+    const int n = DataCount();
+    if (style_ != ctBar || n == 0 || Width() <= 2)
+        return;
+    const double w = static_cast<double>(Width() - 2) / n;
+    const int i = static_cast<int>(x / w);
+    // Right of the last bar (x >= W - 2) there is no column to press.
+    if (i < 0 || i >= n)
+        return;
+    selected_ = static_cast<int16_t>(i);
+    Redraw();
+    ColumnClick(data_[static_cast<size_t>(i)].Column);
+}
+
+void TFrequencyChart::ColumnClick(int16_t column)
+{
+    if (OnClick)
+        RunHandler([&] { OnClick(column); });
+}

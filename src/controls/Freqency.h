@@ -1,0 +1,83 @@
+#pragma once
+
+#include "controls/Retained.h"
+#include "platform/Colour.h"
+#include "platform/Panel.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+enum ChartTypes : uint8_t { ctBar, ctPie, ctGraph };
+
+struct TChartColumn {
+    int16_t Column = 0;  // the key, also the column's label
+    int16_t Value = 0;
+};
+
+using TClickColumnEvent = std::function<void(int16_t column)>;
+
+// A list of labelled values drawn as bars, a pie or a line graph. Every change
+// rebuilds the whole picture and shows it at once, so a caller setting many columns
+// sees the chart build up column by column. Pressing a bar selects it and raises OnClick.
+class TFrequencyChart : public TRetainedCanvas {
+    Q_OBJECT
+public:
+    explicit TFrequencyChart(QWidget *parent = nullptr);
+    ~TFrequencyChart() override;
+
+    TAlign Align() const { return WidgetAlign(this); }
+    void SetAlign(TAlign align) { SetWidgetAlign(this, align); }
+
+    ChartTypes Style() const { return style_; }
+    void SetStyle(ChartTypes style);
+    TColor AxisColor() const { return axisColor_; }
+    void SetAxisColor(TColor colour);
+    bool Filled() const { return filled_; }
+    void SetFilled(bool value);
+    // Point size of the picture's text (the rest of the font follows Font).
+    uint16_t FontHeight() const { return fontHeight_; }
+    void SetFontHeight(uint16_t points);
+
+    // Index (from 0) of the last bar pressed, -1 for none; survives ClearColumns.
+    int16_t Selected() const { return selected_; }
+
+    // Sets the value of the column with this key, appending it when there is none; redraws.
+    void SetColumnValue(int16_t column, int16_t value);
+    // Empties the list without redrawing: the old picture stays until the next rebuild.
+    void ClearColumns();
+    int16_t DataCount() const { return static_cast<int16_t>(data_.size()); }
+    uint16_t DataSize() const { return static_cast<uint16_t>(data_.size() * 4); }
+    const TChartColumn &Data(int index) const { return data_[static_cast<size_t>(index)]; }
+
+    TClickColumnEvent OnClick;
+
+    void Redraw() override;
+
+    // Values the drawing derives from the columns.
+    int HighestValue() const;  // at least 1
+    int TotalValue() const;
+    int MaxColumn() const;     // -1 without columns
+    static TColor ColumnColour(int index);
+    int LabelHeight();
+
+protected:
+    void ColorChanged() override;
+    void FontChanged() override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    virtual void ColumnClick(int16_t column);
+
+private:
+    void DrawBars();
+    void DrawScale();
+    void DrawGraph();
+    void DrawPie();
+    void FollowFont();
+
+    ChartTypes style_ = ctBar;
+    TColor axisColor_ = clBlack;
+    bool filled_ = true;
+    uint16_t fontHeight_ = 7;
+    int16_t selected_ = -1;
+    std::vector<TChartColumn> data_;
+};

@@ -1,0 +1,87 @@
+#include "controls/Retained.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+TRetainedCanvas::TRetainedCanvas(QWidget *parent) : TGraphicControl(parent)
+{
+    bitmapCanvas_.SetImage(&bitmap_);
+}
+
+TRetainedCanvas::~TRetainedCanvas() { bitmapCanvas_.SetImage(nullptr); }
+
+void TRetainedCanvas::SetDrawEnabled(bool value)
+{
+    if (value == drawEnabled_)
+        return;
+    drawEnabled_ = value;
+    Redraw();
+}
+
+void TRetainedCanvas::SetBounds(int left, int top, int width, int height)
+{
+    const QRect before = geometry();
+    TGraphicControl::SetBounds(left, top, width, height);
+    if (geometry() == before)
+        return;
+    FitBitmap();
+    if (HasParent())
+        Redraw();
+}
+
+void TRetainedCanvas::resizeEvent(QResizeEvent *event)
+{
+    TGraphicControl::resizeEvent(event);
+    // A layout sets the size without SetBounds; the picture follows it the same way.
+    if (FitBitmap() && HasParent())
+        Redraw();
+}
+
+bool TRetainedCanvas::FitBitmap()
+{
+    const QSize size(std::max(Width(), 0), std::max(Height(), 0));
+    if (bitmap_.size() == size)
+        return false;
+    bitmapCanvas_.Release();
+    // Like a bitmap given a new width and height: what fits of the old picture stays.
+    QImage fresh(size, QImage::Format_RGB32);
+    if (!fresh.isNull()) {
+        fresh.fill(ToQColor(Color()));
+        if (!bitmap_.isNull()) {
+            QPainter p(&fresh);
+            p.drawImage(0, 0, bitmap_);
+        }
+    }
+    bitmap_ = fresh;
+    return true;
+}
+
+const QImage &TRetainedCanvas::Bitmap()
+{
+    bitmapCanvas_.Release();
+    return bitmap_;
+}
+
+void TRetainedCanvas::Redraw()
+{
+    if (!drawEnabled_)
+        return;
+    TCanvas &c = bitmapCanvas_;
+    c.Pen().SetColor(Color());
+    c.Brush().SetColor(Color());
+    c.Brush().SetStyle(bsSolid);
+    c.Rectangle(0, 0, Width() - 1, Height() - 1);
+}
+
+void TRetainedCanvas::Paint()
+{
+    if (!drawEnabled_ || !HasParent())
+        return;
+    bitmapCanvas_.Release();
+    if (bitmap_.isNull())
+        return;
+    if (QPainter *p = Canvas().Painter()) {
+        p->setCompositionMode(QPainter::CompositionMode_Source);
+        p->drawImage(1, 1, bitmap_);
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/Canvas.h"
+#include "platform/GraphicControl.h"
+
+#include <QImage>
+
+// Base of a chart that keeps its whole picture in a bitmap of its own size. Redraw
+// rebuilds the bitmap; painting only copies it, with its top-left corner at (1, 1)
+// of the control, so the control's top row and left column are never painted by it.
+class TRetainedCanvas : public TGraphicControl {
+    Q_OBJECT
+public:
+    explicit TRetainedCanvas(QWidget *parent = nullptr);
+    ~TRetainedCanvas() override;
+
+    bool DrawEnabled() const { return drawEnabled_; }
+    // A change rebuilds the picture (off: nothing is drawn or shown until it is on again).
+    void SetDrawEnabled(bool value);
+
+    // Resizes the bitmap to the new size, then rebuilds the picture if there is a parent.
+    void SetBounds(int left, int top, int width, int height) override;
+
+    // The retained picture and the canvas that draws on it.
+    const QImage &Bitmap();
+    TCanvas &BitmapCanvas() { return bitmapCanvas_; }
+
+    // Rebuilds the picture. The base clears it to Color; descendants call it first,
+    // draw their content and end by showing the picture (PaintNow).
+    virtual void Redraw();
+
+protected:
+    // Copies the bitmap onto the control at (1, 1) while DrawEnabled is on and there is a parent.
+    void Paint() override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // Gives the bitmap the control's size; false when it had it already.
+    bool FitBitmap();
+
+    bool drawEnabled_ = true;
+    QImage bitmap_;
+    TCanvas bitmapCanvas_;
+};

@@ -1,0 +1,23 @@
+#include "data/frequency_count.h"
+
+#include "data/results_file.h"
+
+#include <algorithm>
+
+TFrequencyCounts CountFrequencies(const TIntegerGrid &results, int numbersPerDraw, const TCountProgress &progress)
+{
+    TFrequencyCounts counts;
+    const int draws = results.RowCount();
+    const int perDraw = std::max(numbersPerDraw, 0);
+    for (int d = 1; d <= draws; ++d) {
+        for (int p = 1; p <= perDraw; ++p) {
+            const int n = results.GetValue(static_cast<uint16_t>(d), static_cast<uint16_t>(p));
+            if (n >= 1 && n <= MaxBallNumber)
+                ++counts.Count[n];
+        }
+        counts.Total += perDraw;
+        if (progress)
+            progress(counts.Total);
+    }
+    return counts;
+}

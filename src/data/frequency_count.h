@@ -1,0 +1,24 @@
+#pragma once
+
+#include "data/results_table.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+// How often each ball number occurs in a table of draws.
+struct TFrequencyCounts {
+    // Count[n] for ball numbers 1 to 54 (Count[0] is unused).
+    std::array<int32_t, 55> Count{};
+    // Every cell read, counted or not.
+    int32_t Total = 0;
+};
+
+// Called after each draw with the cells read so far.
+using TCountProgress = std::function<void(int32_t total)>;
+
+// Counts every ball of draws 1 to the table's row count, positions 1 to numbersPerDraw
+// (the bonus ball like the others). A cell reading no ball number (0, negative or above
+// 54) is read but counted for no number.
+TFrequencyCounts CountFrequencies(const TIntegerGrid &results, int numbersPerDraw,
+                                  const TCountProgress &progress = {});
