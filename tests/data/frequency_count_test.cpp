@@ -1,0 +1,67 @@
+#include "data/frequency_count.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+void AddDraw(TIntegerGrid &grid, uint16_t draw, const std::vector<int16_t> &numbers)
+{
+    grid.SetValues(draw, numbers.data(), static_cast<uint16_t>(numbers.size()));
+}
+
+TEST(FrequencyCount, TwoDrawsCountEveryBallAndReportProgressPerDraw)
+{
+    TIntegerGrid grid;
+    AddDraw(grid, 1, {1, 2, 3, 4, 5, 6, 7});
+    AddDraw(grid, 2, {1, 8, 9, 10, 11, 12, 13});
+    std::vector<int32_t> progress;
+    const TFrequencyCounts counts = CountFrequencies(grid, 7, [&](int32_t total) { progress.push_back(total); });
+    EXPECT_EQ(counts.Count[1], 2);
+    for (int n = 2; n <= 13; ++n)
+        EXPECT_EQ(counts.Count[n], 1) << n;
+    for (int n = 14; n <= 54; ++n)
+        EXPECT_EQ(counts.Count[n], 0) << n;
+    EXPECT_EQ(counts.Total, 14);
+    EXPECT_EQ(progress, (std::vector<int32_t>{7, 14}));
+}
+
+TEST(FrequencyCount, TheBonusBallIsTheLastPositionAndCountsLikeTheOthers)
+{
+    TIntegerGrid grid;
+    AddDraw(grid, 1, {1, 2, 3, 4, 5, 6, 49});
+    EXPECT_EQ(CountFrequencies(grid, 7).Count[49], 1);
+    // A game of six balls in all reads no seventh position.
+    EXPECT_EQ(CountFrequencies(grid, 6).Count[49], 0);
+    EXPECT_EQ(CountFrequencies(grid, 6).Total, 6);
+}
+
+TEST(FrequencyCount, CellsWithNoBallNumberAreReadButCountedNowhere)
+{
+    TIntegerGrid grid;
+    AddDraw(grid, 1, {0, 55, -3, 54, 255, 1, 1});
+    AddDraw(grid, 3, {2, 3});  // draw 2 missing, draw 3 short of balls
+    const TFrequencyCounts counts = CountFrequencies(grid, 7);
+    EXPECT_EQ(counts.Count[54], 1);
+    EXPECT_EQ(counts.Count[1], 2);
+    EXPECT_EQ(counts.Count[2], 1);
+    EXPECT_EQ(counts.Count[0], 0);
+    int counted = 0;
+    for (int n = 1; n <= 54; ++n)
+        counted += counts.Count[n];
+    EXPECT_EQ(counted, 5);
+    EXPECT_EQ(counts.Total, 21);
+}
+
+TEST(FrequencyCount, NoDrawsCountNothing)
+{
+    TIntegerGrid grid;
+    int calls = 0;
+    const TFrequencyCounts counts = CountFrequencies(grid, 7, [&](int32_t) { ++calls; });
+    EXPECT_EQ(counts.Total, 0);
+    EXPECT_EQ(calls, 0);
+    for (int n = 0; n <= 54; ++n)
+        EXPECT_EQ(counts.Count[n], 0);
+}
+
+}  // namespace
