@@ -39,12 +39,15 @@ void TRetainedCanvas::resizeEvent(QResizeEvent *event)
 
 bool TRetainedCanvas::FitBitmap()
 {
+    // At the screen's resolution, like the control's picture; drawn in logical pixels.
     const QSize size(std::max(Width(), 0), std::max(Height(), 0));
-    if (bitmap_.size() == size)
+    const qreal ratio = devicePixelRatioF();
+    if (bitmap_.deviceIndependentSize().toSize() == size && (bitmap_.isNull() || bitmap_.devicePixelRatio() == ratio))
         return false;
     bitmapCanvas_.Release();
     // Like a bitmap given a new width and height: what fits of the old picture stays.
-    QImage fresh(size, QImage::Format_RGB32);
+    QImage fresh((QSizeF(size) * ratio).toSize(), QImage::Format_RGB32);
+    fresh.setDevicePixelRatio(ratio);
     if (!fresh.isNull()) {
         fresh.fill(ToQColor(Color()));
         if (!bitmap_.isNull()) {

@@ -363,3 +363,18 @@ TEST_F(ChartTest, FontHeightSetsTheLabelStrip)
 }
 
 }  // namespace
+
+// Runs a second time at a device pixel ratio of 2.
+TEST(DeviceRatioChart, BitmapIsSharpAndShownOneLogicalPixelIn)
+{
+    QWidget parent;
+    TFrequencyChart chart(&parent);
+    chart.SetColor(clSilver);
+    chart.SetBounds(0, 0, 50, 40);
+    const int k = qRound(chart.devicePixelRatioF());
+    EXPECT_EQ(chart.Bitmap().size(), QSize(50 * k, 40 * k));
+    const QImage &picture = chart.Picture();
+    EXPECT_EQ(picture.pixel(k, k) | 0xFF000000u, Rgb(clBlack));
+    EXPECT_EQ(picture.pixel(2 * k - 1, 2 * k - 1) | 0xFF000000u, Rgb(clBlack));
+    EXPECT_EQ(picture.pixel(2 * k, 2 * k) | 0xFF000000u, Rgb(clSilver));
+}

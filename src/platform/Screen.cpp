@@ -1,0 +1,18 @@
+#include "platform/Screen.h"
+
+#include <QApplication>
+#include <QCursor>
+
+TScreen Screen;
+
+void TScreen::SetCursor(TCursor cursor)
+{
+    if (cursor == cursor_)
+        return;
+    cursor_ = cursor;
+    // One override at most, so setting the default always takes it off.
+    if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    if (cursor == crHourGlass)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
