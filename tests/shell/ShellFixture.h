@@ -11,12 +11,6 @@
 
 #include <QTest>
 #include <gtest/gtest.h>
-#include <ostream>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 // A main window and About box as main() makes them, in a directory of their own, with
 // every message box recorded. Each test starts from empty window references: the child

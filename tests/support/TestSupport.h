@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <ostream>
 
 // A temporary directory that the program takes as its executable's directory
 // for the lifetime of the object.
@@ -23,3 +24,9 @@ private:
 // flag where the file system has one). Returns false when that is not possible here.
 bool MakeUnwritable(const QString &directory);
 void MakeWritable(const QString &directory);
+
+// Test failures show QStrings as text.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}

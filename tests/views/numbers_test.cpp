@@ -6,12 +6,9 @@
 #include "data/results_file.h"
 #include "platform/Buttons.h"
 #include "platform/Dialogs.h"
-#include "platform/Handler.h"
 #include "platform/Header.h"
 #include "platform/StringGrid.h"
-#include "platform/Application.h"
-#include "support/RecordingDialogs.h"
-#include "support/TestSupport.h"
+#include "support/WindowTest.h"
 
 #include <QApplication>
 #include <QTest>
@@ -21,69 +18,40 @@
 
 namespace {
 
-QByteArray FileOf(const std::vector<std::vector<int>> &draws)
+// Which controls the window offers: enabled, and for the tick and cross, shown.
+struct Offered {
+    bool grid, ticket, add, edit, del, save, tickAndCross;
+    bool operator==(const Offered &) const = default;
+};
+
+void PrintTo(const Offered &o, std::ostream *os)
 {
-    QByteArray out("[Number Information]\r\nfrom=49\r\nhow many=7\r\n[user numbers]\r\n");
-    for (size_t i = 0; i < draws.size(); ++i) {
-        out += QByteArray::number(static_cast<int>(i) + 1) + '=';
-        for (int v : draws[i])
-            out += QByteArray::number(v) + ' ';
-        out += "\r\n";
-    }
-    return out;
+    *os << "{grid " << o.grid << ", ticket " << o.ticket << ", add " << o.add << ", edit " << o.edit << ", del " << o.del
+        << ", save " << o.save << ", tick and cross " << o.tickAndCross << "}";
 }
 
-std::vector<std::vector<int>> SampleDraws(int n)
-{
-    std::vector<std::vector<int>> draws;
-    for (int d = 1; d <= n; ++d) {
-        std::vector<int> row;
-        for (int j = 0; j < 6; ++j)
-            row.push_back((d * 7 + j * 8) % 49 + 1);
-        row.push_back((d * 3) % 49 + 1);
-        draws.push_back(row);
-    }
-    return draws;
-}
+const Offered BrowsingNothingShown{.grid = true, .ticket = false, .add = true, .edit = false, .del = false, .save = true, .tickAndCross = false};
+const Offered BrowsingADraw{.grid = true, .ticket = false, .add = true, .edit = true, .del = true, .save = true, .tickAndCross = false};
+const Offered Editing{.grid = false, .ticket = true, .add = false, .edit = false, .del = false, .save = false, .tickAndCross = true};
 
-class NumbersWindow : public ::testing::Test {
+class NumbersWindow : public WindowTest {
 protected:
-    // Exceptions reach the boxes the way they do in the program.
-    NumbersWindow() { SetExceptionReporter([](const QString &m) { Application.ShowException(m); }); }
-
     void Open(const QByteArray &file)
     {
-        dir.Write(ResultsFileName, file);
-        LoadResults();
+        LoadFile(file);
         OpenWindow();
     }
     void OpenWindow()
     {
         delete w;
-        w = TForm::Create<Tfrm_numbers>();
-        w->show();
-        w->resize(614, 459);
-        QApplication::processEvents();
-        w->DoActivate();
-        QApplication::processEvents();
+        w = OpenForm<Tfrm_numbers>(614, 459);
     }
     void TearDown() override
     {
         delete w;
         w = nullptr;
-        FreeResults();
     }
-    void Click(TBitBtn *button)
-    {
-        ASSERT_TRUE(button->isVisible() && button->isEnabled()) << button->objectName().toStdString();
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-    void Mark(int number, bool shift = false)
-    {
-        const TRect r = w->ticket1->CellRect(number);
-        QTest::mouseClick(w->ticket1, Qt::LeftButton, shift ? Qt::ShiftModifier : Qt::NoModifier,
-                          QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
-    }
+    void Mark(int number, bool shift = false) { ::Mark(w->ticket1, number, shift); }
     QStringList Current() const
     {
         QStringList out;
@@ -98,20 +66,19 @@ protected:
             out << w->grid_numbers->Cells(c, r);
         return out;
     }
-    // Enabled state of grid, ticket, add, edit, delete, save, and whether tick and cross show.
-    std::vector<bool> State() const
+    Offered State() const
     {
-        return {w->grid_numbers->isEnabled(), w->ticket1->isEnabled(), w->btn_add->isEnabled(), w->btn_edit->isEnabled(),
-                w->btn_delete->isEnabled(), w->btn_save->isEnabled(), w->btn_accept->isVisible() && w->btn_noaccept->isVisible()};
+        return {.grid = w->grid_numbers->isEnabled(),
+                .ticket = w->ticket1->isEnabled(),
+                .add = w->btn_add->isEnabled(),
+                .edit = w->btn_edit->isEnabled(),
+                .del = w->btn_delete->isEnabled(),
+                .save = w->btn_save->isEnabled(),
+                .tickAndCross = w->btn_accept->isVisible() && w->btn_noaccept->isVisible()};
     }
 
-    TempExeDir dir;
-    RecordingDialogs boxes;
     Tfrm_numbers *w = nullptr;
 };
-
-const std::vector<bool> BrowsingNothingShown{true, false, true, false, false, true, false};
-const std::vector<bool> Editing{false, true, false, false, false, false, true};
 
 } // namespace
 
@@ -167,8 +134,7 @@ TEST_F(NumbersWindow, ClickingARowShowsItOnTheCurrentRowAndTicket)
         EXPECT_EQ(current.pixelColor(cell.Right - 3, cell.Bottom - 3), QColor(Qt::white)) << c;
     }
 
-    const TRect r = w->grid_numbers->CellRect(3, 2);
-    QTest::mouseClick(w->grid_numbers->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(r.Left + 3, r.Top + 3));
+    ClickCell(w->grid_numbers, 3, 2);
     EXPECT_EQ(w->grid_numbers->Row(), 2);
     EXPECT_EQ(Current()[0], QStringLiteral("3"));
     EXPECT_TRUE(w->btn_delete->isEnabled());
@@ -197,7 +163,7 @@ TEST_F(NumbersWindow, AddAppendsTheNextDrawAndCancelRemovesIt)
     for (int n = 1; n <= 49; ++n)
         EXPECT_EQ(w->ticket1->Highlighted(n), std::find(draw250.begin(), draw250.begin() + 6, n) != draw250.begin() + 6) << n;
     EXPECT_EQ(w->ticket1->BonusNumber(), draw250[6]);
-    EXPECT_EQ(State(), (std::vector<bool>{true, false, true, true, true, true, false}));
+    EXPECT_EQ(State(), BrowsingADraw);
 }
 
 TEST_F(NumbersWindow, MarkedNumbersAreShownInOrderAndAccepted)
@@ -214,7 +180,7 @@ TEST_F(NumbersWindow, MarkedNumbersAreShownInOrderAndAccepted)
     Click(w->btn_accept);
     EXPECT_EQ(ListRow(10).mid(2), (QStringList{"5", "7", "12", "28", "33", "41", "19"}));
     EXPECT_EQ(ListRow(10)[0], QStringLiteral("11"));
-    EXPECT_EQ(State(), (std::vector<bool>{true, false, true, true, true, true, false}));
+    EXPECT_EQ(State(), BrowsingADraw);
     EXPECT_FALSE(w->Adding());
     EXPECT_EQ(boxes.Count(), 0);
 
@@ -340,19 +306,33 @@ TEST_F(NumbersWindow, AnEmptyFileShowsAnEmptyListAndTheFirstDrawIsOne)
     EXPECT_EQ(boxes.Count(), 0);
 }
 
-TEST_F(NumbersWindow, ShapesOutsideOneToSevenNeverReadOutsideTheGrid)
+namespace {
+// Each "how many" outside the usual in a fresh window.
+struct ShapeRow {
+    const char *name;
+    const char *howMany;
+};
+void PrintTo(const ShapeRow &row, std::ostream *os) { *os << "how many=" << row.howMany; }
+class NumbersWindowShape : public NumbersWindow, public ::testing::WithParamInterface<ShapeRow> {};
+} // namespace
+
+TEST_P(NumbersWindowShape, NeverReadsOutsideTheGrid)
 {
-    for (const char *howMany : {"0", "-2", "6", "12"}) {
-        Open(QByteArray("[Number Information]\nhow many=") + howMany + "\n[user numbers]\n1=1 2 3 4 5 6 7\n2=8 9 10 11 12 13 14\n");
-        w->ShowDraw(2);
-        Click(w->btn_edit);
-        Click(w->btn_accept);
-        Click(w->btn_add);
-        Click(w->btn_noaccept);
-        EXPECT_EQ(w->grid_numbers->RowCount(), 2) << howMany;
-    }
+    Open(QByteArray("[Number Information]\nhow many=") + GetParam().howMany +
+         "\n[user numbers]\n1=1 2 3 4 5 6 7\n2=8 9 10 11 12 13 14\n");
+    w->ShowDraw(2);
+    Click(w->btn_edit);
+    Click(w->btn_accept);
+    Click(w->btn_add);
+    Click(w->btn_noaccept);
+    EXPECT_EQ(w->grid_numbers->RowCount(), 2);
     EXPECT_EQ(ListRow(1).mid(2, 6), (QStringList{"8", "9", "10", "11", "12", "13"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(HowMany, NumbersWindowShape,
+                         ::testing::Values(ShapeRow{"Zero", "0"}, ShapeRow{"MinusTwo", "-2"}, ShapeRow{"Six", "6"},
+                                           ShapeRow{"Twelve", "12"}),
+                         RowName());
 
 TEST_F(NumbersWindow, ANumberThatIsNoWholeNumberIsReportedWhenShown)
 {

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "support/RecordingDialogs.h"
+#include "support/TestSupport.h"
+
+#include "platform/Form.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QString>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+class TBitBtn;
+class TLotteryTicket;
+class TStringGrid;
+
+// Builders and actions shared by the window tests.
+
+// Table rows carry a `name`: a loop over rows opens each with SCOPED_TRACE(row.name); rows
+// that each need a fresh window become TEST_P parameters named by this generator
+// (INSTANTIATE_TEST_SUITE_P(..., ::testing::Values(...), RowName())).
+struct RowName {
+    template <class Row>
+    std::string operator()(const ::testing::TestParamInfo<Row> &info) const
+    {
+        return info.param.name;
+    }
+};
+
+// Draws as rows of ball numbers, draw 1 first; the last number of a row is the bonus.
+using DrawRows = std::vector<std::vector<int>>;
+
+// LOTNUM.INI holding the draws, laid out as the program writes it.
+QByteArray FileOf(const DrawRows &draws, int from = 49, int howMany = 7);
+// n draws of six different main numbers and a bonus, changing from draw to draw.
+DrawRows SampleDraws(int n);
+
+// A left click on a button, which must be visible and enabled.
+void Click(TBitBtn *button);
+// A left click on a cell of a grid, as the user makes it.
+void ClickCell(TStringGrid *grid, int col, int row);
+// A click on a number of the ticket; with shift, a Shift+click (the bonus ball).
+void Mark(TLotteryTicket *ticket, int number, bool shift = false);
+
+// Creates a window as the main window does (its FormCreate run), shows it at the given
+// size and gives it its first activation.
+template <class T>
+T *OpenForm(int width, int height)
+{
+    T *form = TForm::Create<T>();
+    form->show();
+    form->resize(width, height);
+    QApplication::processEvents();
+    form->DoActivate();
+    QApplication::processEvents();
+    return form;
+}
+
+// Base of a window's tests: a temporary executable directory, every box recorded, and
+// exceptions of handlers shown in boxes as the program shows them.
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest();
+    ~WindowTest() override;
+
+    // Writes LOTNUM.INI beside the executable and loads it into DrawResults.
+    void LoadFile(const QByteArray &file);
+
+    TempExeDir dir;
+    RecordingDialogs boxes;
+};
