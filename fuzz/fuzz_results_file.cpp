@@ -9,6 +9,7 @@
 #include <QFile>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,6 +27,24 @@ public:
     }
 };
 
+using Entries = std::vector<std::pair<QString, QString>>;
+
+// Upper case for ASCII letters only, so that the key stays within Latin-1.
+QString AsciiUpper(QString key)
+{
+    for (QChar &c : key)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 32);
+    return key;
+}
+
+Entries EntriesOf(TIniFile &ini, const QString &section)
+{
+    Entries out;
+    ini.ForEachEntry(section, [&](QStringView k, QStringView v) { out.emplace_back(k.toString(), v.toString()); });
+    return out;
+}
+
 void ExerciseIni(const QByteArray &bytes)
 {
     TIniFile ini(QStringLiteral("/nonexistent/fuzz.ini"));
@@ -38,16 +57,38 @@ void ExerciseIni(const QByteArray &bytes)
     }
     ini.ReadInteger(SectionNumberInfo, QStringLiteral("from"), 49);
     const QByteArray first = ini.ToBytes();
-    ini.WriteString(QStringLiteral("Fuzz"), QStringLiteral("k"), QString::fromLatin1(bytes.left(40)));
-    ini.EraseSection(SectionUserNumbers);
-    ini.WriteInteger(SectionUserNumbers, QStringLiteral("1"), 5);
-    if (ini.ReadInteger(SectionUserNumbers, QStringLiteral("1"), 0) != 5)
-        std::abort();
-    // Unchanged text is written back exactly as read, up to line ends.
+    // Unchanged text is written back exactly as read.
     TIniFile again(QStringLiteral("/nonexistent/fuzz.ini"));
     again.LoadFromBytes(first);
     if (again.ToBytes() != first)
         std::abort();
+
+    // Writes on the same object, driven by the input: rewrite keys of the file (every
+    // third one, and case-folded copies), add some, erase a section and write it again.
+    // The object must then read as a fresh parse of what it would write.
+    for (qsizetype i = 0; i < keys.size(); i += 3)
+        ini.WriteString(SectionUserNumbers, i % 2 ? AsciiUpper(keys[i]) : keys[i], QString::number(i));
+    ini.WriteString(QStringLiteral("Fuzz"), QStringLiteral("k"), QString::fromLatin1(bytes.left(40)));
+    ini.WriteString(QStringLiteral("Fuzz"), QStringLiteral("k"), QString::fromLatin1(bytes.right(40)));
+    ini.EraseSection(SectionNumberInfo);
+    ini.WriteInteger(SectionNumberInfo, QStringLiteral("from"), 5);
+    ini.WriteInteger(SectionNumberInfo, QStringLiteral("from"), 6);
+    if (ini.ReadInteger(SectionNumberInfo, QStringLiteral("from"), 0) != 6)
+        std::abort();
+    TIniFile written(QStringLiteral("/nonexistent/fuzz.ini"));
+    written.LoadFromBytes(ini.ToBytes());
+    for (const QString &section : {SectionUserNumbers, SectionNumberInfo, QStringLiteral("Fuzz")}) {
+        if (EntriesOf(ini, section) != EntriesOf(written, section))
+            std::abort();
+        QStringList a, b;
+        ini.ReadSection(section, a);
+        written.ReadSection(section, b);
+        if (a != b)
+            std::abort();
+    }
+    for (const QString &k : keys)
+        if (ini.ReadString(SectionUserNumbers, k, QStringLiteral("?")) != written.ReadString(SectionUserNumbers, k, QStringLiteral("?")))
+            std::abort();
 }
 
 } // namespace

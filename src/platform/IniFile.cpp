@@ -55,22 +55,55 @@ void Trim(QStringView s, int from, int to, int &start, int &length)
 
 TIniFile::TIniFile(QString fileName) : fileName_(std::move(fileName)) {}
 
+ReadOutcome ReadWholeFile(const QString &fileName, QByteArray &bytes)
+{
+    bytes.clear();
+    const QFileInfo info(fileName);
+    if (!info.exists() && !info.isSymLink())
+        return ReadOutcome::Missing;
+    // Only a regular file of a sane size: a FIFO would block the open, a device or a link
+    // to one would never end.
+    if (!info.isFile() || info.size() > MaxReadableFileSize)
+        return ReadOutcome::Failed;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return ReadOutcome::Failed;
+    // The size may have changed since it was looked at: read one byte beyond the limit.
+    bytes = file.read(MaxReadableFileSize + 1);
+    if (bytes.size() > MaxReadableFileSize || file.error() != QFileDevice::NoError) {
+        bytes.clear();
+        return ReadOutcome::Failed;
+    }
+    return ReadOutcome::Read;
+}
+
+void WriteWholeFile(const QString &fileName, const QByteArray &bytes)
+{
+    const auto fail = [&] {
+        throw Exception(FormatMessage(QStringLiteral("Unable to write to %s"), QFileInfo(fileName).absoluteFilePath()));
+    };
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        fail();
+    // A buffered write that failed (a full disk) can still let commit() succeed: every
+    // byte must have reached the file before the old one is replaced.
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError
+        || file.size() != bytes.size()) {
+        file.cancelWriting();
+        fail();
+    }
+    if (!file.commit())
+        fail();
+}
+
 void TIniFile::EnsureLoaded()
 {
     if (loaded_)
         return;
     loaded_ = true;
-    QFile file(fileName_);
-    if (!file.exists()) {
-        LoadFromBytes(QByteArray());
-        return;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        readFailed_ = true;
-        LoadFromBytes(QByteArray());
-        return;
-    }
-    LoadFromBytes(file.readAll());
+    QByteArray bytes;
+    readFailed_ = ReadWholeFile(fileName_, bytes) == ReadOutcome::Failed;
+    LoadFromBytes(bytes);
 }
 
 bool TIniFile::ReadFailed()
@@ -329,7 +362,9 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
 
     const int existing = FindLine(*s, keyName);
     if (existing >= 0) {
+        // The replaced line stays the key's first occurrence, and the index keeps pointing at it.
         s->lines[static_cast<size_t>(existing)] = line;
+        s->lines[static_cast<size_t>(existing)].first = existing;
         return;
     }
     // After the section's last entry, so blank lines and comments that close it stay below.
@@ -375,21 +410,9 @@ void TIniFile::UpdateFile()
 {
     if (!modified_)
         return;
-    const QString fullName = QFileInfo(fileName_).absoluteFilePath();
-    const auto fail = [&] {
-        throw Exception(FormatMessage(QStringLiteral("Unable to write to %s"), fullName));
-    };
+    // A file that exists but could not be read is never replaced.
     if (readFailed_)
-        fail();
-    QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly))
-        fail();
-    const QByteArray bytes = ToBytes();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        fail();
-    }
-    if (!file.commit())
-        fail();
+        throw Exception(FormatMessage(QStringLiteral("Unable to write to %s"), QFileInfo(fileName_).absoluteFilePath()));
+    WriteWholeFile(fileName_, ToBytes());
     modified_ = false;
 }

@@ -2,6 +2,7 @@
 #include "platform/Exception.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -175,6 +176,41 @@ TEST_F(Results, AFailedSaveLeavesTheFileAndTheTable)
     MakeWritable(dir.Path());
     EXPECT_EQ(dir.Read(ResultsFileName), before);
     EXPECT_EQ(Row(1), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+}
+
+TEST_F(Results, AFullDiskLeavesTheFileAndTheTable)
+{
+    QByteArray before = "[Number Information]\nfrom=49\nhow many=7\n[user numbers]\n";
+    std::vector<std::vector<QString>> rows;
+    for (int d = 1; d <= 300; ++d) {
+        before += QByteArray::number(d) + "=1 2 3 4 5 6 7 \n";
+        rows.push_back({QString::number(d), "d", "10", "11", "12", "13", "14", "15", QString::number(d % 40 + 1)});
+    }
+    for (const qint64 freeBytes : {qint64(4096), qint64(0)}) {
+        SmallTmpfs disk(64);
+        if (!disk.Mounted())
+            GTEST_SKIP() << "cannot mount a tmpfs here";
+        SetExeDirectoryOverride(disk.Path());
+        {
+            QFile f(disk.FilePath(ResultsFileName));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(before), before.size());
+        }
+        LoadResults();
+        disk.Fill(freeBytes);
+        try {
+            SaveResults(Rows(rows));
+            ADD_FAILURE() << "no exception with " << freeBytes << " bytes free";
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Unable to write to %1").arg(disk.FilePath(ResultsFileName)));
+        }
+        QFile f(disk.FilePath(ResultsFileName));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before) << freeBytes << " bytes free";
+        EXPECT_EQ(DrawResults->RowCount(), 300);
+        EXPECT_EQ(Row(300), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+        SetExeDirectoryOverride(dir.Path());
+    }
 }
 
 TEST(ExeDirectoryTest, EndsWithTheSeparator)

@@ -2,8 +2,13 @@
 #include "platform/IniFile.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 namespace {
 TIniFile Parse(const char *text)
@@ -115,4 +120,85 @@ TEST(IniFile, UnchangedLinesKeepTheirBytesWhateverTheLineEnds)
         EXPECT_EQ(ini.ToBytes(), QByteArray(text));
     }
     EXPECT_EQ(Parse("[S]\nx=1\r\n").ReadString("S", "x", ""), QStringLiteral("1"));
+}
+
+TEST(IniFile, ReadsBackWhatWasWrittenOnTheSameObject)
+{
+    TIniFile ini = Parse("[G]\na=1\nb=2\nA=dup\n[H]\nx=9\n");
+    ini.WriteString("G", "a", "one");  // replaces the first occurrence
+    ini.WriteString("G", "c", "3");    // appends
+    ini.WriteString("g", "B", "two");  // replaces, whatever the case
+    ini.EraseSection("H");
+    ini.WriteString("H", "x", "new");
+    ini.WriteString("H", "x", "newer");
+    std::vector<std::pair<QString, QString>> seen;
+    ini.ForEachEntry("G", [&](QStringView k, QStringView v) { seen.emplace_back(k.toString(), v.toString()); });
+    const std::vector<std::pair<QString, QString>> expected{{"a", "one"}, {"B", "two"}, {"A", "one"}, {"c", "3"}};
+    EXPECT_EQ(seen, expected); // the duplicate reads as the first occurrence, now replaced
+    EXPECT_EQ(ini.ReadString("G", "A", ""), QStringLiteral("one"));
+    EXPECT_EQ(ini.ReadString("H", "x", ""), QStringLiteral("newer"));
+    TIniFile again = Parse(ini.ToBytes().constData());
+    EXPECT_EQ(again.ReadString("G", "b", ""), QStringLiteral("two"));
+    EXPECT_EQ(again.ReadString("G", "c", ""), QStringLiteral("3"));
+    EXPECT_EQ(again.ToBytes(), ini.ToBytes());
+}
+
+// What reaches the disk when it fills up: the old file whole, and the error.
+TEST(IniFile, AFullDiskLeavesTheOldFileAndRaises)
+{
+    for (const qint64 freeBytes : {qint64(4096), qint64(0)}) {
+        SmallTmpfs disk(64);
+        if (!disk.Mounted())
+            GTEST_SKIP() << "cannot mount a tmpfs here";
+        const QString path = disk.FilePath("GUESSES.INI");
+        QByteArray before = "[Guesses]\n";
+        for (int i = 1; i <= 200; ++i)
+            before += QByteArray::number(i) + "=01/01/2000 10 1 2 3 4 5 6\n";
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(before), before.size());
+        }
+        disk.Fill(freeBytes);
+        TIniFile ini(path);
+        for (int i = 1; i <= 400; ++i)
+            ini.WriteString("Guesses", QString::number(i), "02/02/2002 20 7 8 9 10 11 12");
+        try {
+            ini.UpdateFile();
+            ADD_FAILURE() << "no exception with " << freeBytes << " bytes free";
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Unable to write to %1").arg(path));
+        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before) << freeBytes << " bytes free";
+    }
+}
+
+TEST(IniFile, OnlyARegularFileOfASaneSizeIsRead)
+{
+    TempExeDir dir;
+    const QString fifo = dir.FilePath("fifo.ini");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.FilePath("zero.ini")));
+    ASSERT_TRUE(QDir(dir.Path()).mkdir("dir.ini"));
+    {
+        QFile big(dir.FilePath("big.ini"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(MaxReadableFileSize + 1)); // sparse: costs no disk
+    }
+    for (const char *name : {"fifo.ini", "zero.ini", "dir.ini", "big.ini"}) {
+        TIniFile ini(dir.FilePath(name));
+        EXPECT_TRUE(ini.ReadFailed()) << name;
+        EXPECT_EQ(ini.ReadString("S", "k", "d"), QStringLiteral("d"));
+        ini.WriteString("S", "k", "v");
+        EXPECT_THROW(ini.UpdateFile(), Exception) << name;
+    }
+    EXPECT_EQ(QFileInfo(dir.FilePath("big.ini")).size(), MaxReadableFileSize + 1);
+    EXPECT_TRUE(QFileInfo(dir.FilePath("fifo.ini")).isSymLink() == false && QFileInfo::exists(fifo));
+    QByteArray bytes;
+    dir.Write("ok.ini", QByteArray(1000, ';'));
+    EXPECT_EQ(ReadWholeFile(dir.FilePath("ok.ini"), bytes), ReadOutcome::Read);
+    EXPECT_EQ(bytes.size(), 1000);
+    EXPECT_EQ(ReadWholeFile(dir.FilePath("none.ini"), bytes), ReadOutcome::Missing);
 }

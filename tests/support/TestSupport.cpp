@@ -35,6 +35,8 @@ QByteArray TempExeDir::Read(const QString &name) const
 #include <QFileDevice>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -81,4 +83,38 @@ void MakeWritable(const QString &directory)
 {
     SetImmutable(directory, false);
     QFile::setPermissions(directory, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+SmallTmpfs::SmallTmpfs(int kibibytes)
+{
+    if (!dir_.isValid())
+        return;
+    const QByteArray options = "size=" + QByteArray::number(kibibytes) + "k";
+    mounted_ = ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, options.constData()) == 0;
+}
+
+SmallTmpfs::~SmallTmpfs()
+{
+    if (mounted_)
+        ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
+}
+
+void SmallTmpfs::Fill(qint64 freeBytes)
+{
+    const QByteArray path = QFile::encodeName(FilePath(QStringLiteral("filler")));
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        throw std::runtime_error("cannot create the filler");
+    const QByteArray block(4096, 'x');
+    qint64 written = 0;
+    for (;;) {
+        const ssize_t n = ::write(fd, block.constData(), static_cast<size_t>(block.size()));
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    const int truncated = ::ftruncate(fd, written > freeBytes ? written - freeBytes : 0);
+    ::close(fd);
+    if (truncated != 0)
+        throw std::runtime_error("cannot size the filler");
 }

@@ -30,3 +30,22 @@ inline void PrintTo(const QString &s, std::ostream *os)
 {
     *os << '"' << s.toStdString() << '"';
 }
+
+// A small tmpfs mounted on a temporary directory, for tests of a full disk. Mounted() is
+// false where this process may not mount one (the test then skips).
+class SmallTmpfs {
+public:
+    explicit SmallTmpfs(int kibibytes);
+    ~SmallTmpfs();
+    SmallTmpfs(const SmallTmpfs &) = delete;
+    SmallTmpfs &operator=(const SmallTmpfs &) = delete;
+    bool Mounted() const { return mounted_; }
+    QString Path() const { return dir_.path(); }
+    QString FilePath(const QString &name) const { return dir_.filePath(name); }
+    // Fills the file system with a file of its own, leaving about `freeBytes` free.
+    void Fill(qint64 freeBytes);
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+};
