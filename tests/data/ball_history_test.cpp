@@ -1,0 +1,125 @@
+#include "data/ball_history.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int16_t E = NoValue;  // an empty cell
+
+// Draws 1, 2, ... with the given balls in positions 1 on; positions not given hold 0.
+std::unique_ptr<TIntegerGrid> Draws(const std::vector<std::vector<int>> &draws)
+{
+    auto grid = std::make_unique<TIntegerGrid>();
+    for (size_t d = 0; d < draws.size(); ++d) {
+        for (size_t p = 0; p < draws[d].size(); ++p)
+            grid->SetValue(static_cast<uint16_t>(d + 1), static_cast<uint16_t>(p + 1), static_cast<int16_t>(draws[d][p]));
+        if (draws[d].empty())
+            grid->SetValue(static_cast<uint16_t>(d + 1), 1, 0);
+    }
+    return grid;
+}
+
+// Ten draws with 1 first; 5 stands only in draws 3 (position 2) and 10 (position 4).
+std::vector<std::vector<int>> FiveInThreeAndTen()
+{
+    std::vector<std::vector<int>> draws(10, std::vector<int>{1});
+    draws[2] = {1, 5};
+    draws[9] = {1, 0, 0, 5};
+    return draws;
+}
+
+TEST(FirstAppearances, EachBallShowsTheDrawOfItsNumbersFirstAppearance)
+{
+    const struct {
+        const char *what;
+        std::vector<std::vector<int>> draws;
+        int numbersPerDraw;
+        size_t row;
+        TBallCells expected;
+    } cases[] = {
+        {"draw 1: every ball is new", {{1, 2, 3, 4, 5, 6, 7}}, 7, 0, {1, 1, 1, 1, 1, 1, 1}},
+        {"draw 1 all 1s", {{1, 1, 1, 1, 1, 1, 1}}, 7, 0, {1, 1, 1, 1, 1, 1, 1}},
+        {"in its own first draw a number shows that draw",
+         {{1, 2, 3, 4, 5, 6, 7}, {8, 1, 9, 2, 10, 3, 11}}, 7, 1, {2, 1, 2, 1, 2, 1, 2}},
+        {"main and bonus in one draw", {{1, 2, 3, 4, 5, 6, 7}, {8, 9, 10, 11, 12, 13, 8}}, 7, 1, {2, 2, 2, 2, 2, 2, 2}},
+        {"first drawn as the bonus", {{1, 2, 3, 4, 5, 6, 20}, {20, 21, 22, 23, 24, 25, 26}}, 7, 1, {1, 2, 2, 2, 2, 2, 2}},
+        {"54 has a place, 55, 0 and negatives none", {{54, 55, 0, -3, 300, 1}, {55, 54}}, 7, 1, {E, 1, E, E, E, E, E}},
+        {"a short draw leaves the rest empty", {{4, 5}}, 7, 0, {1, 1, E, E, E, E, E}},
+        {"positions beyond the shape are not read", {{1, 2, 3, 4, 5, 6, 7}}, 6, 0, {1, 1, 1, 1, 1, 1, E}},
+        {"no positions", {{1, 2, 3}}, 0, 0, {E, E, E, E, E, E, E}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto grid = Draws(c.draws);
+        const auto rows = FirstAppearances(*grid, c.numbersPerDraw);
+        ASSERT_EQ(rows.size(), c.draws.size());
+        EXPECT_EQ(rows[c.row], c.expected);
+    }
+}
+
+TEST(FirstAppearances, ANumberKeepsItsFirstDrawInEveryLaterRow)
+{
+    const auto grid = Draws(FiveInThreeAndTen());
+    const auto rows = FirstAppearances(*grid, 7);
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[2][1], 3);
+    EXPECT_EQ(rows[9][3], 3);
+    EXPECT_EQ(rows[9][0], 1);
+}
+
+TEST(LastDrawnDistances, EachBallShowsHowManyDrawsAgoItsNumberWasLastDrawn)
+{
+    const struct {
+        const char *what;
+        std::vector<std::vector<int>> draws;
+        size_t row;
+        TBallCells expected;
+    } cases[] = {
+        {"draw 1: every cell empty", {{1, 2, 3, 4, 5, 6, 7}}, 0, {E, E, E, E, E, E, E}},
+        {"bonus in one draw, main ball in the next", {{1, 2, 3, 4, 5, 6, 20}, {20, 21, 22, 23, 24, 25, 26}}, 1,
+         {1, E, E, E, E, E, E}},
+        {"bonus in draw 1, main ball in draw 3", {{1, 2, 3, 4, 5, 6, 20}, {}, {20}}, 2, {2, E, E, E, E, E, E}},
+        {"twice in one draw: the distance, then 0", {{9}, {8, 9, 7, 9}}, 1, {E, 1, E, 0, E, E, E}},
+        {"twice in the first draw: empty, then 0", {{9, 9}}, 0, {E, 0, E, E, E, E, E}},
+        {"0 and numbers above 54 have no place", {{0, 55, 54}, {55, 0, 54}}, 1, {E, E, 1, E, E, E, E}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto grid = Draws(c.draws);
+        const auto rows = LastDrawnDistances(*grid, 7);
+        ASSERT_EQ(rows.size(), c.draws.size());
+        EXPECT_EQ(rows[c.row], c.expected);
+    }
+}
+
+TEST(LastDrawnDistances, DrawsThreeTenAndElevenGiveEmptySevenAndOne)
+{
+    auto draws = FiveInThreeAndTen();
+    draws.push_back({5});
+    const auto grid = Draws(draws);
+    const auto rows = LastDrawnDistances(*grid, 7);
+    ASSERT_EQ(rows.size(), 11u);
+    EXPECT_EQ(rows[2][1], E);
+    EXPECT_EQ(rows[9][3], 7);
+    EXPECT_EQ(rows[10][0], 1);
+    EXPECT_EQ(rows[9][0], 1);
+}
+
+TEST(BallHistory, ProgressIsToldEveryDrawInOrderAndNothingWithoutDraws)
+{
+    const auto grid = Draws({{1, 2}, {3, 4}, {5, 6}});
+    for (auto calculate : {&FirstAppearances, &LastDrawnDistances}) {
+        std::vector<int> told;
+        calculate(*grid, 7, [&](int d) { told.push_back(d); });
+        EXPECT_EQ(told, (std::vector<int>{1, 2, 3}));
+
+        TIntegerGrid empty;
+        told.clear();
+        EXPECT_TRUE(calculate(empty, 7, [&](int d) { told.push_back(d); }).empty());
+        EXPECT_TRUE(told.empty());
+    }
+}
+
+} // namespace
