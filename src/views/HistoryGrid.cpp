@@ -1,0 +1,56 @@
+#include "views/HistoryGrid.h"
+
+#include "controls/Progress.h"
+#include "data/draw_calendar.h"
+#include "data/results_file.h"
+#include "platform/Convert.h"
+#include "platform/StringGrid.h"
+#include "views/Numbers.h"
+
+#include <algorithm>
+
+void LayoutHistoryColumns(TStringGrid &grid)
+{
+    const int n = grid.ColCount() - 2;
+    if (n <= 0)
+        return;
+    const int w = std::max(0, (grid.width() - 38 - 90 - n) / n);
+    grid.SetColWidths(0, 38);
+    grid.SetColWidths(1, 90);
+    for (int c = 2; c < grid.ColCount(); ++c)
+        grid.SetColWidths(c, w);
+}
+
+void CalculateHistory(TStringGrid &grid, TProgressBar &bar, THistoryCalculation calculation)
+{
+    const int draws = DrawResults ? std::min<int>(DrawResults->RowCount(), HighestCalendarDraw) : 0;
+    grid.SetRowCount(1);
+    for (int c = 0; c < grid.ColCount(); ++c)
+        grid.SetCell(c, 0, QString());
+    grid.SetRowCount(std::max(draws, 1));
+
+    bar.SetMinValue(1);
+    bar.SetMaxValue(static_cast<int16_t>(draws));
+    if (draws == 0)
+        return;
+
+    const std::vector<TBallCells> rows =
+        calculation(*DrawResults, EffectiveNumbersPerDraw(), [&bar](int d) { bar.SetValue(static_cast<int16_t>(d)); });
+
+    const int ballColumns = std::min(grid.ColCount() - 2, ShownBallPositions);
+    for (int d = 1; d <= draws; ++d) {
+        const int r = d - 1;
+        grid.SetCell(0, r, IntToStr(d));
+        grid.SetCell(1, r, DateToStr(DateOfDrawNumber(static_cast<int16_t>(d))));
+        const TBallCells &cells = rows[static_cast<size_t>(r)];
+        for (int p = 0; p < ballColumns; ++p)
+            grid.SetCell(p + 2, r, cells[static_cast<size_t>(p)] == NoValue ? QString() : IntToStr(cells[static_cast<size_t>(p)]));
+    }
+}
+
+void ShowCurrentDrawInNumbers(const TStringGrid &grid)
+{
+    // A row the list no longer has (draws deleted there since) selects nothing.
+    if (frm_numbers)
+        frm_numbers->ShowDraw(grid.Row() + 1);
+}

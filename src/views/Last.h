@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/Form.h"
+
+#include <QWidget>
+
+class TPanel;
+class TBitBtn;
+class TProgressBar;
+class TRepeatGrid;
+class QLabel;
+
+// The Last Drawn window: every draw with, for each of its balls, how many draws ago
+// that ball's number had last been drawn. Calculate recomputes it from the current
+// results; a click on a row selects the same draw in the Drawn Numbers window.
+class Tfrm_last : public TForm {
+    Q_OBJECT
+public:
+    explicit Tfrm_last(QWidget *parent = nullptr);
+
+    // Controls, by their names.
+    TPanel *Panel1 = nullptr;
+    TPanel *Panel2 = nullptr;
+    TBitBtn *btn_calc_previous = nullptr;
+    TProgressBar *Progress_last = nullptr;
+    TPanel *Panel3 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label6 = nullptr;
+    TRepeatGrid *grid_previous = nullptr;
+
+    // Handlers, run inside the default exception handler when raised by their events.
+    void LayoutColumns();
+    void Panel3Resize();
+    void btn_calc_previousClick();
+    void grid_previousClick();
+
+protected:
+    void FormCreate() override;
+};
+
+extern Tfrm_last *frm_last;

@@ -1,0 +1,92 @@
+// The First Appearance and Last Drawn windows inside the main window.
+#include "ShellFixture.h"
+
+#include "controls/Rptgrid.h"
+#include "platform/Buttons.h"
+#include "platform/StringGrid.h"
+#include "views/First.h"
+#include "views/Last.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+QByteArray Draws(int n)
+{
+    QByteArray out("[Number Information]\nfrom=49\nhow many=7\n[user numbers]\n");
+    for (int d = 1; d <= n; ++d) {
+        out += QByteArray::number(d) + '=';
+        for (int j = 0; j < 7; ++j)
+            out += QByteArray::number((d * 5 + j * 7) % 49 + 1) + ' ';
+        out += '\n';
+    }
+    return out;
+}
+
+class HistoryWindowsTest : public ShellTest {
+protected:
+    void TearDown() override
+    {
+        ShellTest::TearDown();
+        frm_first = nullptr;
+        frm_last = nullptr;
+    }
+
+    // Clicks a ball cell of a row of the grid, scrolled into view first.
+    static void ClickRow(TStringGrid *grid, int row)
+    {
+        grid->SetTopRow(std::max(0, row - 1));
+        const TRect r = grid->CellRect(3, row);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(r.Left + 3, r.Top + 3));
+    }
+};
+
+TEST_F(HistoryWindowsTest, ToolsOpenEachWindowOnceAndAClickSelectsTheDrawWithoutActivatingTheList)
+{
+    dir.Write(ResultsFileName, Draws(60));
+    ShowMain();
+    ASSERT_NE(frm_numbers, nullptr);
+    QMdiArea *area = frm_mdi->ClientArea();
+
+    const struct {
+        QAction *item;
+        std::function<TForm *()> window;
+        std::function<TBitBtn *()> calculate;
+        std::function<TStringGrid *()> grid;
+        QString caption;
+    } windows[] = {
+        {frm_mdi->mnu_first, [] { return frm_first; }, [] { return frm_first->btn_first_calculate; },
+         [] { return frm_first->grid_first; }, "First Drawn"},
+        {frm_mdi->mnu_last, [] { return frm_last; }, [] { return frm_last->btn_calc_previous; },
+         [] { return frm_last->grid_previous; }, "Last Drawn"},
+    };
+    int row = 20;
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.caption.toStdString());
+        ASSERT_TRUE(w.item->isEnabled());
+        w.item->trigger();
+        TForm *form = w.window();
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->SubWindow()->windowTitle(), w.caption);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(area->activeSubWindow(), form->SubWindow());
+
+        QTest::mouseClick(w.calculate(), Qt::LeftButton);
+        ASSERT_EQ(w.grid()->RowCount(), 60);
+        ClickRow(w.grid(), row);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frm_numbers->grid_numbers->Row(), row);
+        EXPECT_EQ(frm_numbers->grid_current->Cells(0, 0), QString::number(row + 1));
+        EXPECT_EQ(area->activeSubWindow(), form->SubWindow());
+
+        // Chosen again, the same window stays as it is.
+        w.item->trigger();
+        EXPECT_EQ(w.window(), form);
+        EXPECT_EQ(w.grid()->RowCount(), 60);
+        row += 7;
+    }
+    EXPECT_EQ(dialogs.Count(), 0) << dialogs.LastText().toStdString();
+}
+
+} // namespace

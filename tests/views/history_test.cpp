@@ -1,0 +1,361 @@
+// The First Appearance and Last Drawn windows are twins: every test runs on both.
+#include "views/First.h"
+#include "views/Last.h"
+
+#include "controls/Progress.h"
+#include "controls/Rptgrid.h"
+#include "data/ball_history.h"
+#include "data/draw_calendar.h"
+#include "data/results_file.h"
+#include "platform/Application.h"
+#include "platform/Buttons.h"
+#include "platform/Convert.h"
+#include "platform/Handler.h"
+#include "platform/Panel.h"
+#include "support/RecordingDialogs.h"
+#include "support/TestSupport.h"
+#include "views/Numbers.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+QByteArray FileOf(const std::vector<std::vector<int>> &draws)
+{
+    QByteArray out("[Number Information]\r\nfrom=49\r\nhow many=7\r\n[user numbers]\r\n");
+    for (size_t i = 0; i < draws.size(); ++i) {
+        out += QByteArray::number(static_cast<int>(i) + 1) + '=';
+        for (int v : draws[i])
+            out += QByteArray::number(v) + ' ';
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::vector<std::vector<int>> SampleDraws(int n)
+{
+    std::vector<std::vector<int>> draws;
+    for (int d = 1; d <= n; ++d) {
+        std::vector<int> row;
+        for (int j = 0; j < 6; ++j)
+            row.push_back((d * 7 + j * 8) % 49 + 1);
+        row.push_back((d * 3) % 49 + 1);
+        draws.push_back(row);
+    }
+    return draws;
+}
+
+// Eleven draws of distinct numbers, except that 5 stands in draw 3 (position 2), draw 10
+// (position 4) and draw 11 (position 1), and draw 2 holds 40 as main ball and bonus.
+std::vector<std::vector<int>> FiveInThreeTenEleven()
+{
+    std::vector<std::vector<int>> draws;
+    for (int d = 1; d <= 11; ++d) {
+        std::vector<int> row;
+        for (int p = 1; p <= 7; ++p)
+            row.push_back(5 + ((d - 1) * 7 + p) % 44 + 1);  // 6 to 49, never 5
+        draws.push_back(row);
+    }
+    draws[1] = {40, 41, 42, 43, 44, 45, 40};
+    draws[2][1] = 5;
+    draws[9][3] = 5;
+    draws[10][0] = 5;
+    return draws;
+}
+
+struct FirstWindow {
+    using Window = Tfrm_first;
+    static Window *&Reference() { return frm_first; }
+    static TRepeatGrid *Grid(Window *w) { return w->grid_first; }
+    static TBitBtn *Calculate(Window *w) { return w->btn_first_calculate; }
+    static TProgressBar *Bar(Window *w) { return w->progress_first; }
+    static constexpr auto Calculation = &FirstAppearances;
+};
+
+struct LastWindow {
+    using Window = Tfrm_last;
+    static Window *&Reference() { return frm_last; }
+    static TRepeatGrid *Grid(Window *w) { return w->grid_previous; }
+    static TBitBtn *Calculate(Window *w) { return w->btn_calc_previous; }
+    static TProgressBar *Bar(Window *w) { return w->Progress_last; }
+    static constexpr auto Calculation = &LastDrawnDistances;
+};
+
+template <class T>
+class HistoryWindow : public ::testing::Test {
+protected:
+    using Window = typename T::Window;
+
+    HistoryWindow() { SetExceptionReporter([](const QString &m) { Application.ShowException(m); }); }
+    void TearDown() override
+    {
+        delete w;
+        w = nullptr;
+        delete frm_numbers;
+        frm_numbers = nullptr;
+        FreeResults();
+    }
+
+    void Open(const QByteArray &file)
+    {
+        dir.Write(ResultsFileName, file);
+        LoadResults();
+        w = TForm::Create<Window>();
+        w->show();
+        w->resize(w->width(), w->height());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        QApplication::processEvents();
+    }
+    void OpenNumbers()
+    {
+        frm_numbers = TForm::Create<Tfrm_numbers>();
+        frm_numbers->show();
+        frm_numbers->resize(614, 459);
+        QApplication::processEvents();
+        frm_numbers->DoActivate();
+        QApplication::processEvents();
+    }
+    void Calculate() { QTest::mouseClick(T::Calculate(w), Qt::LeftButton); }
+    TRepeatGrid *Grid() { return T::Grid(w); }
+    TProgressBar *Bar() { return T::Bar(w); }
+    QStringList Row(int r)
+    {
+        QStringList out;
+        for (int c = 0; c < 9; ++c)
+            out << Grid()->Cells(c, r);
+        return out;
+    }
+    // What the grid must show for the current results: the calculation, formatted.
+    std::vector<QStringList> Expected()
+    {
+        std::vector<QStringList> rows;
+        const auto cells = T::Calculation(*DrawResults, EffectiveNumbersPerDraw(), {});
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const int d = static_cast<int>(i) + 1;
+            QStringList row{IntToStr(d), DateToStr(DateOfDrawNumber(static_cast<int16_t>(d)))};
+            for (int16_t v : cells[i])
+                row << (v == NoValue ? QString() : IntToStr(v));
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    void ExpectGridShowsTheResults()
+    {
+        const auto expected = Expected();
+        ASSERT_EQ(Grid()->RowCount(), static_cast<int>(expected.size()));
+        for (int r = 0; r < Grid()->RowCount(); ++r)
+            ASSERT_EQ(Row(r), expected[static_cast<size_t>(r)]) << "row " << r;
+    }
+    void ClickRow(int row)
+    {
+        Grid()->SetTopRow(std::max(0, row - 2));
+        const TRect r = Grid()->CellRect(4, row);
+        ASSERT_GT(r.Right, r.Left) << "row " << row << " not in view";
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(r.Left + 3, r.Top + 3));
+    }
+
+    TempExeDir dir;
+    RecordingDialogs boxes;
+    Window *w = nullptr;
+};
+
+using Windows = ::testing::Types<FirstWindow, LastWindow>;
+TYPED_TEST_SUITE(HistoryWindow, Windows);
+
+TYPED_TEST(HistoryWindow, GridAndBarAreSetUpAsDesigned)
+{
+    this->Open(FileOf(SampleDraws(3)));
+    TRepeatGrid *grid = this->Grid();
+    EXPECT_EQ(grid->ColCount(), 9);
+    EXPECT_EQ(grid->FixedCols(), 2);
+    EXPECT_EQ(grid->FixedRows(), 0);
+    EXPECT_EQ(grid->RowCount(), 1);
+    EXPECT_EQ(grid->Options(), goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect);
+    EXPECT_EQ(grid->ScrollBars(), ssVertical);
+    EXPECT_EQ(this->Row(0), QStringList(9, QString()));  // nothing until Calculate
+
+    TProgressBar *bar = this->Bar();
+    EXPECT_EQ(bar->MinValue(), 1);
+    EXPECT_EQ(bar->MaxValue(), 100);
+    EXPECT_EQ(bar->Value(), 1);
+    EXPECT_EQ(bar->Percent(), 0);
+    EXPECT_EQ(bar->BarSize(), 10);
+    EXPECT_EQ(bar->BorderColor(), clBlack);
+    EXPECT_EQ(bar->Style(), pbSolid);
+    EXPECT_EQ(bar->align(), alClient);
+    // The bar fills the right-hand panel below the Calculate panel.
+    const QRect inside = AlignClientRect(bar->parentWidget());
+    const QRect top = bar->parentWidget()->findChild<TPanel *>("Panel2")->geometry();
+    EXPECT_EQ(bar->geometry(), QRect(QPoint(inside.left(), top.bottom() + 1), inside.bottomRight()));
+    EXPECT_EQ(TypeParam::Calculate(this->w)->Caption(), QStringLiteral("Calculate"));
+    EXPECT_EQ(this->boxes.Count(), 0);
+}
+
+TYPED_TEST(HistoryWindow, BallColumnsShareTheWidthAndTheFirstTwoKeep38And90)
+{
+    this->Open(FileOf(SampleDraws(3)));
+    for (int width : {552, 800, 400, 700}) {
+        SCOPED_TRACE(width);
+        this->w->resize(width, 430);
+        QApplication::processEvents();
+        TRepeatGrid *grid = this->Grid();
+        EXPECT_EQ(grid->ColWidths(0), 38);
+        EXPECT_EQ(grid->ColWidths(1), 90);
+        const int expected = (grid->width() - 38 - 90 - 7) / 7;
+        for (int c = 2; c < 9; ++c)
+            EXPECT_EQ(grid->ColWidths(c), expected) << c;
+    }
+}
+
+TYPED_TEST(HistoryWindow, CalculateShowsEveryDrawAndRunsTheBarToTheEnd)
+{
+    this->Open(FileOf(SampleDraws(300)));
+    this->Calculate();
+    this->ExpectGridShowsTheResults();
+    EXPECT_EQ(this->Row(299)[1], DateToStr(DateOfDrawNumber(300)));
+    EXPECT_EQ(this->Bar()->MinValue(), 1);
+    EXPECT_EQ(this->Bar()->MaxValue(), 300);
+    EXPECT_EQ(this->Bar()->Value(), 300);
+    EXPECT_EQ(this->Bar()->Percent(), 100);
+    EXPECT_EQ(this->boxes.Count(), 0);
+}
+
+TYPED_TEST(HistoryWindow, NoDrawsLeaveOneEmptyRowAndAnEmptyRange)
+{
+    this->Open(FileOf({}));
+    this->Calculate();
+    EXPECT_EQ(this->Grid()->RowCount(), 1);
+    EXPECT_EQ(this->Row(0), QStringList(9, QString()));
+    EXPECT_EQ(this->Bar()->MinValue(), 1);
+    EXPECT_EQ(this->Bar()->MaxValue(), 0);
+    EXPECT_EQ(this->Bar()->Percent(), 0);
+    EXPECT_EQ(this->boxes.Count(), 0);
+}
+
+TYPED_TEST(HistoryWindow, RecalculationAfterASaveInTheDrawnNumbersWindowKeepsNothingOfTheLast)
+{
+    this->Open(FileOf(SampleDraws(12)));
+    this->OpenNumbers();
+    this->Calculate();
+    ASSERT_EQ(this->Grid()->RowCount(), 12);
+    // A draw replaced by hand and two removed, then saved: the results are reloaded.
+    frm_numbers->grid_numbers->SetCell(2, 0, "48");
+    frm_numbers->ShowDraw(12);
+    QTest::mouseClick(frm_numbers->btn_delete, Qt::LeftButton);
+    QTest::mouseClick(frm_numbers->btn_delete, Qt::LeftButton);
+    QTest::mouseClick(frm_numbers->btn_save, Qt::LeftButton);
+    ASSERT_EQ(DrawResults->RowCount(), 10);
+    ASSERT_EQ(DrawResults->GetValue(1, 1), 48);
+
+    this->Calculate();
+    this->ExpectGridShowsTheResults();
+    EXPECT_EQ(this->Bar()->MaxValue(), 10);
+    EXPECT_EQ(this->Bar()->Percent(), 100);
+    EXPECT_EQ(this->boxes.Count(), 0);
+}
+
+TYPED_TEST(HistoryWindow, AClickSelectsTheSameDrawInTheDrawnNumbersWindow)
+{
+    this->Open(FileOf(SampleDraws(40)));
+    this->Calculate();
+    // Without the Drawn Numbers window a click does nothing.
+    this->ClickRow(3);
+    EXPECT_EQ(this->Grid()->Row(), 3);
+
+    this->OpenNumbers();
+    this->w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(this->w));
+    this->ClickRow(30);
+    EXPECT_EQ(frm_numbers->grid_numbers->Row(), 30);
+    EXPECT_EQ(frm_numbers->grid_current->Cells(0, 0), QStringLiteral("31"));  // shown as if clicked there
+    EXPECT_EQ(QApplication::activeWindow(), this->w);
+
+    // Moving the current row by key selects too.
+    QTest::keyClick(this->Grid(), Qt::Key_Down);
+    EXPECT_EQ(frm_numbers->grid_numbers->Row(), 31);
+
+    // Draws deleted there since the calculation: a row it no longer has selects nothing.
+    frm_numbers->ShowDraw(40);
+    for (int i = 0; i < 5; ++i)
+        QTest::mouseClick(frm_numbers->btn_delete, Qt::LeftButton);
+    ASSERT_EQ(frm_numbers->grid_numbers->RowCount(), 35);
+    const int before = frm_numbers->grid_numbers->Row();
+    this->ClickRow(37);
+    EXPECT_EQ(this->Grid()->Row(), 37);
+    EXPECT_EQ(frm_numbers->grid_numbers->Row(), before);
+    EXPECT_EQ(this->boxes.Count(), 0);
+}
+
+using FirstAppearanceWindow = HistoryWindow<FirstWindow>;
+using LastDrawnWindow = HistoryWindow<LastWindow>;
+
+TEST_F(FirstAppearanceWindow, IsDesignedAsItsTableSays)
+{
+    Open(FileOf({}));
+    EXPECT_EQ(w->Caption(), QStringLiteral("First Drawn"));
+    EXPECT_EQ(w->HelpContext(), 101);
+    EXPECT_EQ(w->Font(), TFont(QStringLiteral("MS Sans Serif"), -13, clBlack));
+    EXPECT_EQ(w->Panel1->Width(), 105);
+    EXPECT_EQ(w->Panel1->Align(), alRight);
+    EXPECT_EQ(w->Panel2->Height(), 40);
+    EXPECT_EQ(w->Panel2->BevelOuter(), bvNone);
+    EXPECT_EQ(w->btn_first_calculate->geometry(), QRect(8, 8, 87, 25));
+    EXPECT_EQ(w->progress_first->Orientation(), poHorizontal);
+    EXPECT_EQ(w->Panel3->BorderWidth(), 4);
+    EXPECT_EQ(w->Panel3->Align(), alClient);
+    EXPECT_EQ(w->Label2->text(), QStringLiteral("Shows draw in which number was first drawn. Colour indicates repetition"));
+    EXPECT_EQ(WidgetAlign(w->Label2), alTop);
+}
+
+TEST_F(LastDrawnWindow, IsDesignedAsItsTableSays)
+{
+    Open(FileOf({}));
+    EXPECT_EQ(w->Caption(), QStringLiteral("Last Drawn"));
+    EXPECT_EQ(w->HelpContext(), 104);
+    EXPECT_EQ(w->Font(), TFont(QStringLiteral("MS Sans Serif"), -13, clBlack));
+    EXPECT_EQ(w->Panel1->Width(), 97);
+    EXPECT_EQ(w->Panel1->Align(), alRight);
+    EXPECT_EQ(w->Panel2->Height(), 40);
+    EXPECT_EQ(w->Panel2->BevelOuter(), bvNone);
+    EXPECT_EQ(w->btn_calc_previous->geometry(), QRect(6, 8, 81, 25));
+    EXPECT_EQ(w->Progress_last->Orientation(), poVertical);
+    EXPECT_EQ(w->Panel3->BorderWidth(), 4);
+    EXPECT_EQ(w->Label1->text(), QStringLiteral("Shows how many draws ago numbers were last drawn"));
+    EXPECT_EQ(w->Label1->height(), 28);
+    EXPECT_EQ(WidgetAlign(w->Label1), alTop);
+    EXPECT_EQ(w->Label6->text(), QStringLiteral("Colour indicates repeating draw numbers"));
+    EXPECT_EQ(WidgetAlign(w->Label6), alBottom);
+    // The list stands between its caption and its legend.
+    EXPECT_EQ(w->grid_previous->y(), w->Label1->geometry().bottom() + 1);
+    EXPECT_EQ(w->grid_previous->geometry().bottom() + 1, w->Label6->y());
+}
+
+TEST_F(FirstAppearanceWindow, CellsShowTheDrawOfTheFirstAppearance)
+{
+    Open(FileOf(FiveInThreeTenEleven()));
+    Calculate();
+    EXPECT_EQ(Row(0).mid(2), QStringList(7, "1"));  // draw 1: every ball new
+    EXPECT_EQ(Row(1)[2], "2");                      // main ball and bonus alike
+    EXPECT_EQ(Row(1)[8], "2");
+    EXPECT_EQ(Row(2)[3], "3");                      // 5 first in draw 3 ...
+    EXPECT_EQ(Row(9)[5], "3");                      // ... and so in draws 10 and 11
+    EXPECT_EQ(Row(10)[2], "3");
+}
+
+TEST_F(LastDrawnWindow, CellsShowHowManyDrawsAgo)
+{
+    Open(FileOf(FiveInThreeTenEleven()));
+    Calculate();
+    EXPECT_EQ(Row(0).mid(2), QStringList(7, QString()));  // draw 1: all empty
+    EXPECT_EQ(Row(1)[2], "");                             // 40 new as main ball ...
+    EXPECT_EQ(Row(1)[8], "0");                            // ... and 0 as the bonus
+    EXPECT_EQ(Row(2)[3], "");                             // 5: empty, 7, 1
+    EXPECT_EQ(Row(9)[5], "7");
+    EXPECT_EQ(Row(10)[2], "1");
+}
+
+} // namespace
