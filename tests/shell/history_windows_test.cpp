@@ -26,13 +26,6 @@ QByteArray Draws(int n)
 
 class HistoryWindowsTest : public ShellTest {
 protected:
-    void TearDown() override
-    {
-        ShellTest::TearDown();
-        frm_first = nullptr;
-        frm_last = nullptr;
-    }
-
     // Clicks a ball cell of a row of the grid, scrolled into view first.
     static void ClickRow(TStringGrid *grid, int row)
     {

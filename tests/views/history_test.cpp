@@ -12,8 +12,7 @@
 #include "platform/Convert.h"
 #include "platform/Handler.h"
 #include "platform/Panel.h"
-#include "support/RecordingDialogs.h"
-#include "support/TestSupport.h"
+#include "support/WindowTest.h"
 #include "views/Numbers.h"
 
 #include <QApplication>
@@ -24,36 +23,11 @@
 
 namespace {
 
-QByteArray FileOf(const std::vector<std::vector<int>> &draws)
-{
-    QByteArray out("[Number Information]\r\nfrom=49\r\nhow many=7\r\n[user numbers]\r\n");
-    for (size_t i = 0; i < draws.size(); ++i) {
-        out += QByteArray::number(static_cast<int>(i) + 1) + '=';
-        for (int v : draws[i])
-            out += QByteArray::number(v) + ' ';
-        out += "\r\n";
-    }
-    return out;
-}
-
-std::vector<std::vector<int>> SampleDraws(int n)
-{
-    std::vector<std::vector<int>> draws;
-    for (int d = 1; d <= n; ++d) {
-        std::vector<int> row;
-        for (int j = 0; j < 6; ++j)
-            row.push_back((d * 7 + j * 8) % 49 + 1);
-        row.push_back((d * 3) % 49 + 1);
-        draws.push_back(row);
-    }
-    return draws;
-}
-
 // Eleven draws of distinct numbers, except that 5 stands in draw 3 (position 2), draw 10
 // (position 4) and draw 11 (position 1), and draw 2 holds 40 as main ball and bonus.
-std::vector<std::vector<int>> FiveInThreeTenEleven()
+DrawRows FiveInThreeTenEleven()
 {
-    std::vector<std::vector<int>> draws;
+    DrawRows draws;
     for (int d = 1; d <= 11; ++d) {
         std::vector<int> row;
         for (int p = 1; p <= 7; ++p)
@@ -86,40 +60,25 @@ struct LastWindow {
 };
 
 template <class T>
-class HistoryWindow : public ::testing::Test {
+class HistoryWindow : public WindowTest {
 protected:
     using Window = typename T::Window;
 
-    HistoryWindow() { SetExceptionReporter([](const QString &m) { Application.ShowException(m); }); }
     void TearDown() override
     {
         delete w;
         w = nullptr;
         delete frm_numbers;
         frm_numbers = nullptr;
-        FreeResults();
     }
 
     void Open(const QByteArray &file)
     {
-        dir.Write(ResultsFileName, file);
-        LoadResults();
-        w = TForm::Create<Window>();
-        w->show();
-        w->resize(w->width(), w->height());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-        QApplication::processEvents();
+        LoadFile(file);
+        w = OpenForm<Window>(560, 430);
     }
-    void OpenNumbers()
-    {
-        frm_numbers = TForm::Create<Tfrm_numbers>();
-        frm_numbers->show();
-        frm_numbers->resize(614, 459);
-        QApplication::processEvents();
-        frm_numbers->DoActivate();
-        QApplication::processEvents();
-    }
-    void Calculate() { QTest::mouseClick(T::Calculate(w), Qt::LeftButton); }
+    void OpenNumbers() { frm_numbers = OpenForm<Tfrm_numbers>(614, 459); }
+    void Calculate() { Click(T::Calculate(w)); }
     TRepeatGrid *Grid() { return T::Grid(w); }
     TProgressBar *Bar() { return T::Bar(w); }
     QStringList Row(int r)
@@ -153,13 +112,10 @@ protected:
     void ClickRow(int row)
     {
         Grid()->SetTopRow(std::max(0, row - 2));
-        const TRect r = Grid()->CellRect(4, row);
-        ASSERT_GT(r.Right, r.Left) << "row " << row << " not in view";
-        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(r.Left + 3, r.Top + 3));
+        ASSERT_GT(Grid()->CellRect(4, row).Width(), 0) << "row " << row << " not in view";
+        ClickCell(Grid(), 4, row);
     }
 
-    TempExeDir dir;
-    RecordingDialogs boxes;
     Window *w = nullptr;
 };
 
@@ -245,9 +201,9 @@ TYPED_TEST(HistoryWindow, RecalculationAfterASaveInTheDrawnNumbersWindowKeepsNot
     // A draw replaced by hand and two removed, then saved: the results are reloaded.
     frm_numbers->grid_numbers->SetCell(2, 0, "48");
     frm_numbers->ShowDraw(12);
-    QTest::mouseClick(frm_numbers->btn_delete, Qt::LeftButton);
-    QTest::mouseClick(frm_numbers->btn_delete, Qt::LeftButton);
-    QTest::mouseClick(frm_numbers->btn_save, Qt::LeftButton);
+    Click(frm_numbers->btn_delete);
+    Click(frm_numbers->btn_delete);
+    Click(frm_numbers->btn_save);
     ASSERT_EQ(DrawResults->RowCount(), 10);
     ASSERT_EQ(DrawResults->GetValue(1, 1), 48);
 
@@ -281,7 +237,7 @@ TYPED_TEST(HistoryWindow, AClickSelectsTheSameDrawInTheDrawnNumbersWindow)
     // Draws deleted there since the calculation: a row it no longer has selects nothing.
     frm_numbers->ShowDraw(40);
     for (int i = 0; i < 5; ++i)
-        QTest::mouseClick(frm_numbers->btn_delete, Qt::LeftButton);
+        Click(frm_numbers->btn_delete);
     ASSERT_EQ(frm_numbers->grid_numbers->RowCount(), 35);
     const int before = frm_numbers->grid_numbers->Row();
     this->ClickRow(37);
