@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
+#include <utility>
+#include <vector>
 
 // The analysis windows are picked up as they are added; until then their Tools item is disabled.
 #if __has_include("views/First.h")
@@ -157,7 +159,7 @@ void Tfrm_mdi::BuildMenu()
 
     mnu_window = MainMenu1->addMenu(QStringLiteral("&Window"));
     mnu_window->setObjectName(QStringLiteral("mnu_window"));
-    mnu_cascade = AddItem(mnu_window, QStringLiteral("mnu_cascade"), QStringLiteral("Cascade"), [this] { area_->cascadeSubWindows(); });
+    mnu_cascade = AddItem(mnu_window, QStringLiteral("mnu_cascade"), QStringLiteral("Cascade"), [this] { mnu_cascadeClick(); });
     connect(mnu_window, &QMenu::aboutToShow, this, Guarded([this] { UpdateWindowMenu(); }));
 
     N2 = AddBlankItem(MainMenu1, QStringLiteral("N2"), QString());
@@ -216,6 +218,20 @@ void Tfrm_mdi::UpdateWindowMenu()
         }));
         windowItems_ << a;
     }
+}
+
+void Tfrm_mdi::mnu_cascadeClick()
+{
+    // The area places the windows; each keeps its own size, or the area's cascade size
+    // where that is larger (the area would shrink a window without a layout to a bar).
+    std::vector<std::pair<QMdiSubWindow *, QSize>> sizes;
+    for (QMdiSubWindow *w : area_->subWindowList(QMdiArea::StackingOrder)) {
+        if (!w->isMinimized() && !w->isMaximized())
+            sizes.emplace_back(w, w->size());
+    }
+    area_->cascadeSubWindows();
+    for (const auto &[w, size] : sizes)
+        w->resize(size.expandedTo(w->size()));
 }
 
 void Tfrm_mdi::AddChild(TForm *child)

@@ -62,6 +62,7 @@ private:
     void BuildMenu();
     void MoveHelpRight();
     void UpdateWindowMenu();
+    void mnu_cascadeClick();
     void mnu_file_exitClick();
     void mnu_help_aboutClick();
     void Contents1Click();

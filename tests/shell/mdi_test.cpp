@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "controls/Ticket.h"
 #include "platform/Buttons.h"
 
 #include <QAction>
@@ -255,6 +256,30 @@ TEST_F(MdiTest, WindowMenuListsTheChildWindowsAndActivatesTheOneChosen)
 
     frm_mdi->mnu_cascade->trigger();
     EXPECT_NE(probeA->SubWindow()->pos(), probeB->SubWindow()->pos());
+}
+
+// Cascade moves the windows apart without shrinking them (the area alone would make a
+// window without a layout a bar of a title).
+TEST_F(MdiTest, CascadeKeepsEveryWindowsSize)
+{
+    dir.Write(ResultsFileName, TwoDraws);
+    ShowMain();
+    ASSERT_NE(frm_numbers, nullptr);
+    ShowChildWindow(probeA);
+    QMdiSubWindow *numbers = frm_numbers->SubWindow();
+    QMdiSubWindow *probe = probeA->SubWindow();
+    const QSize numbersSize = numbers->size(), probeSize = probe->size();
+    for (int round = 0; round < 2; ++round) {
+        frm_mdi->mnu_cascade->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_GE(numbers->width(), numbersSize.width());
+        EXPECT_GE(numbers->height(), numbersSize.height());
+        EXPECT_GE(probe->width(), probeSize.width());
+        EXPECT_GE(probe->height(), probeSize.height());
+        EXPECT_NE(numbers->pos(), probe->pos());
+        EXPECT_TRUE(frm_numbers->ticket1->isVisible());
+        EXPECT_EQ(frm_numbers->ticket1->width(), 100);
+    }
 }
 
 TEST_F(MdiTest, TheBlankItemsAndChooseNumberSetDoNothing)
