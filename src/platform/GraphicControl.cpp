@@ -197,6 +197,11 @@ void TGraphicControl::FitPicture()
 void TGraphicControl::PaintNow()
 {
     FitPicture();
+    // A control of no size keeps an empty picture and paints nothing until it grows.
+    if (picture_.isNull()) {
+        dirty_ = true;
+        return;
+    }
     RunHandler([this] { Paint(); });
     canvas_.Release();
     if (isVisible() && !inPaintEvent_) {
@@ -232,8 +237,10 @@ void TGraphicControl::MouseUp(TMouseButton, TShiftState, int, int) {}
 
 void TGraphicControl::paintEvent(QPaintEvent *)
 {
-    inPaintEvent_ = true;
     FitPicture();
+    if (picture_.isNull())
+        return;
+    inPaintEvent_ = true;
     if (dirty_ && !presentOnly_) {
         dirty_ = false;
         RunHandler([this] { Paint(); });

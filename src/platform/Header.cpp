@@ -73,6 +73,10 @@ void THeader::paintEvent(QPaintEvent *)
         QStyleOptionHeader option;
         option.initFrom(this);
         option.rect = QRect(SectionLeft(i), 0, DrawnSectionWidth(i), height());
+        // A section of no width (or beyond the right edge) has nothing to show; the style
+        // would warn about painting into an empty picture.
+        if (option.rect.isEmpty() || option.rect.left() >= width())
+            continue;
         option.section = i;
         option.text = texts_[static_cast<size_t>(i)];
         option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;

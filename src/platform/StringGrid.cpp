@@ -682,6 +682,9 @@ void TStringGrid::PaintCells(QPainter &painter, const QRect &area)
 
 void TStringGrid::paintEvent(QPaintEvent *event)
 {
+    // A viewport of no size has nothing to show (a painter on it would only warn).
+    if (viewport()->width() <= 0 || viewport()->height() <= 0)
+        return;
     QPainter painter(viewport());
     QRect area = event->rect();
     RunHandler([&] { PaintCells(painter, area); });
