@@ -14,16 +14,35 @@ TColor TRepeatGrid::DistanceColour(int distance)
     }
 }
 
-void TRepeatGrid::DrawCell(int col, int row, const TRect &rect, TGridDrawState)
+void TRepeatGrid::SetNoValueText(const QString &text)
+{
+    if (text == noValue_)
+        return;
+    noValue_ = text;
+    viewport()->update();
+}
+
+void TRepeatGrid::DrawCell(int col, int row, const TRect &rect, TGridDrawState state)
 {
     TCanvas &canvas = Canvas();
-    const int distance = RepeatDistance(*this, col, row, {FixedCols(), ColCount(), FixedRows()});
+    const int distance = RepeatDistance(*this, col, row, {FixedCols(), ColCount(), FixedRows()}, noValue_);
     if (distance > 0) {
         TColor pen = canvas.Pen().Color();
         TBrushStyle style = canvas.Brush().Style();
-        canvas.Pen().SetColor(DistanceColour(distance));
-        canvas.Brush().SetColor(DistanceColour(distance));
-        canvas.Rectangle(rect);
+        if (state & gdSelected) {
+            // The distance colour replaces the highlight; a frame of it keeps the row marked.
+            canvas.Pen().SetColor(clHighlight);
+            canvas.Brush().SetColor(clHighlight);
+            canvas.Rectangle(rect);
+            canvas.Pen().SetColor(DistanceColour(distance));
+            canvas.Brush().SetColor(DistanceColour(distance));
+            canvas.Rectangle(rect.Left + SelectedFrame, rect.Top + SelectedFrame, rect.Right - SelectedFrame,
+                             rect.Bottom - SelectedFrame);
+        } else {
+            canvas.Pen().SetColor(DistanceColour(distance));
+            canvas.Brush().SetColor(DistanceColour(distance));
+            canvas.Rectangle(rect);
+        }
         canvas.Pen().SetColor(pen);
         canvas.Brush().SetStyle(style);
     }

@@ -16,6 +16,17 @@ public:
     // Background for a repeat at distance 1 to 4.
     static TColor DistanceColour(int distance);
 
+    // A text that stands for no value ("0" in the Drawn Numbers list): never coloured.
+    QString NoValueText() const { return noValue_; }
+    void SetNoValueText(const QString &text);
+
+    // Width of the frame in the highlight colour that marks a coloured cell of the
+    // selected row, so the selected row shows even where every cell is coloured.
+    static constexpr int SelectedFrame = 2;
+
 protected:
     void DrawCell(int col, int row, const TRect &rect, TGridDrawState state) override;
+
+private:
+    QString noValue_;
 };

@@ -2,6 +2,9 @@
 
 #include "platform/CellSource.h"
 
+#include <QString>
+#include <QStringView>
+
 // Calculations over the draws for the windows to show. Plain functions: the windows
 // only format what they return.
 
@@ -19,6 +22,8 @@ struct TRepeatArea {
 // The repeat distance of the cell at (column, row) of a list with one draw per row in
 // draw order: how many rows up, 1 to RepeatLookBack, the nearest row of the area holds
 // the same text in any of its columns. 0 when no such row is near enough, when the cell
-// is empty, and when the cell lies outside the area. Texts match whole and exactly
-// (case, blanks and leading zeros count), so the list's texts decide, saved or not.
-int RepeatDistance(const TCellSource &cells, int column, int row, const TRepeatArea &area);
+// is empty or holds the no-value text, and when the cell lies outside the area. Texts
+// match whole and exactly (case, blanks and leading zeros count), so the list's texts
+// decide, saved or not. noValue is a text that stands for no value (the Drawn Numbers
+// list shows "0" for a number missing from a draw); empty: every text is a value.
+int RepeatDistance(const TCellSource &cells, int column, int row, const TRepeatArea &area, QStringView noValue = {});

@@ -28,13 +28,14 @@ int LastNumberColumn()
     return EffectiveNumbersPerDraw() + 1;
 }
 
-// A cell's number for the ticket: its low 8 bits; an empty cell is no number.
+// A cell's number for the ticket: its low 8 bits. An empty cell is no number, and
+// neither is 0 (a draw missing from the file, or stored with fewer numbers, shows 0).
 bool CellNumber(const QString &text, uint8_t &number)
 {
     if (text.isEmpty())
         return false;
     number = static_cast<uint8_t>(StrToInt(text) & 0xFF);
-    return true;
+    return number != 0;
 }
 
 // The list without its placeholder row, for saving.
@@ -126,6 +127,7 @@ Tfrm_numbers::Tfrm_numbers(QWidget *parent) : TForm(parent)
     grid_numbers->SetColCount(SectionCount);
     grid_numbers->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect);
     grid_numbers->SetScrollBars(ssVertical);
+    grid_numbers->SetNoValueText(QStringLiteral("0"));
     ::SetHelpContext(grid_numbers, 100);
     grid_numbers->OnClick = [this] { grid_numbersClick(); };
 
@@ -239,7 +241,8 @@ void Tfrm_numbers::LayoutColumns()
     const int s = head_numbers->SectionCount();
     grid_numbers->SetColCount(s);
     grid_current->SetColCount(s);
-    const int w = (head_numbers->width() - head_numbers->SectionWidth(0) - head_numbers->SectionWidth(1) - s) /
+    // A window narrower than the first two sections leaves no room: the others get none.
+    const int w = std::max(0, head_numbers->width() - head_numbers->SectionWidth(0) - head_numbers->SectionWidth(1) - s) /
                   EffectiveNumbersPerDraw();
     for (int i = 2; i < s; ++i)
         head_numbers->SetSectionWidth(i, w);
@@ -354,8 +357,10 @@ void Tfrm_numbers::btn_editClick()
 void Tfrm_numbers::btn_acceptClick()
 {
     const int last = LastNumberColumn();
+    // A 0 (left by a draw missing from the file) is no number: the draw is incomplete.
     for (int c = 2; c <= last; ++c) {
-        if (grid_current->Cells(c, 0).isEmpty()) {
+        uint8_t v = 0;
+        if (!CellNumber(grid_current->Cells(c, 0), v)) {
             ShowMessage(QStringLiteral("Can't accept the numbers as some are empty"));
             return;
         }
@@ -367,6 +372,8 @@ void Tfrm_numbers::btn_acceptClick()
             grid_numbers->SetCell(c, d - 1, grid_current->Cells(c, 0));
     adding_ = false;
     SetEditing(false);
+    // Del removes the last draw: it is offered only while the last draw is selected.
+    btn_delete->SetEnabled(DrawCount() > 0 && grid_numbers->Row() == grid_numbers->RowCount() - 1);
 }
 
 void Tfrm_numbers::SortCurrentNumbers()

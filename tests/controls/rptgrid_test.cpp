@@ -95,6 +95,37 @@ TEST_F(RepeatGridTest, SelectedRowShowsTheRepeatColourAndBlackText)
     EXPECT_EQ(light, 0);
 }
 
+// Where every ball of the selected row repeats, a frame in the highlight colour still
+// shows which row is selected; rows of other rows' coloured cells have none.
+TEST_F(RepeatGridTest, ASelectedRowOfColouredCellsKeepsAHighlightFrame)
+{
+    Fill({{"4", "10"}, {"4", "10"}, {"4", "10"}});
+    grid.SetRow(2);
+    for (int col : {2, 3}) {
+        const TRect r = grid.CellRect(col, 2);
+        EXPECT_EQ(Background(col, 2), Rgb(RGBColor(255, 204, 204)));
+        for (int inset = 0; inset < TRepeatGrid::SelectedFrame; ++inset) {
+            EXPECT_EQ(image.pixel(r.Left + inset, r.Bottom - 4) | 0xFF000000u, Rgb(clHighlight));
+            EXPECT_EQ(image.pixel(r.Right - 1 - inset, r.Bottom - 4) | 0xFF000000u, Rgb(clHighlight));
+        }
+        EXPECT_EQ(image.pixel(r.Left + TRepeatGrid::SelectedFrame, r.Bottom - 4) | 0xFF000000u,
+                  Rgb(RGBColor(255, 204, 204)));
+        const TRect above = grid.CellRect(col, 1);
+        EXPECT_EQ(image.pixel(above.Left, above.Bottom - 4) | 0xFF000000u, Rgb(RGBColor(255, 204, 204)));
+    }
+}
+
+TEST_F(RepeatGridTest, TheNoValueTextIsNotColouredSoARowOfZerosShowsItsSelection)
+{
+    grid.SetNoValueText(QStringLiteral("0"));
+    Fill({{"0", "0", "5"}, {"0", "0", "5"}, {"0", "0", "6"}});
+    grid.SetRow(2);
+    EXPECT_EQ(Background(2, 1), Rgb(clWindow));
+    EXPECT_EQ(Background(4, 1), Rgb(RGBColor(255, 204, 204)));
+    EXPECT_EQ(Background(2, 2), Rgb(clHighlight));
+    EXPECT_EQ(Background(4, 2), Rgb(clHighlight));
+}
+
 TEST_F(RepeatGridTest, TextStandsTwoPixelsInFromTheCorner)
 {
     Fill({{"1"}});

@@ -87,4 +87,17 @@ TEST(RepeatDistance, FixedCellsEmptyCellsAndCellsOutsideTheListAreNone)
     EXPECT_EQ(RepeatDistance(list, 2, 2, DrawList::Area), 0);
 }
 
+TEST(RepeatDistance, TheNoValueTextIsNeverColouredButOtherTextsStillMatch)
+{
+    // Draws missing from the file show zeros: they are no numbers that repeat.
+    DrawList list({{"0", "0", "7"}, {"0", "0", "7"}, {"7", "0", "00"}});
+    const TRepeatArea area = DrawList::Area;
+    EXPECT_EQ(RepeatDistance(list, 2, 1, area), 1);  // without it, zeros repeat
+    EXPECT_EQ(RepeatDistance(list, 2, 1, area, u"0"), 0);
+    EXPECT_EQ(RepeatDistance(list, 3, 2, area, u"0"), 0);
+    EXPECT_EQ(RepeatDistance(list, 4, 1, area, u"0"), 1);
+    EXPECT_EQ(RepeatDistance(list, 2, 2, area, u"0"), 1);  // 7 stands in the row above
+    EXPECT_EQ(RepeatDistance(list, 4, 2, area, u"0"), 0);  // "00" is a text of its own
+}
+
 }  // namespace

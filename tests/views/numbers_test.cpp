@@ -214,6 +214,43 @@ TEST_F(NumbersWindow, AcceptRefusesAnEmptyNumber)
     EXPECT_TRUE(ListRow(5)[2].isEmpty());
 }
 
+// A draw missing from the file shows zeros: 0 is no number, on the ticket or for Accept.
+TEST_F(NumbersWindow, ZerosAreNoNumbersOnTheTicketAndAcceptRefusesThem)
+{
+    Open("[Number Information]\nfrom=49\nhow many=7\n[user numbers]\n1=4 9 17 25 38 46 12\n"
+         "3=3 8 21 30 33\n");
+    w->ShowDraw(2);
+    EXPECT_EQ(ListRow(1).mid(2), (QStringList{"0", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(w->ticket1->HighlightedCount(), 0);
+    EXPECT_FALSE(w->ticket1->BonusSet());
+    EXPECT_EQ(w->ticket1->BonusNumber(), TLotteryTicket::NoBonus);
+    w->ShowDraw(3);
+    EXPECT_EQ(w->ticket1->HighlightedCount(), 5);
+    EXPECT_FALSE(w->ticket1->BonusSet());
+
+    for (int draw : {2, 3}) {
+        SCOPED_TRACE(draw);
+        w->ShowDraw(draw);
+        Click(w->btn_edit);
+        Click(w->btn_accept); // unchanged: zeros stand where numbers are missing
+        EXPECT_EQ(boxes.LastText(), QStringLiteral("Can't accept the numbers as some are empty"));
+        EXPECT_EQ(State(), Editing);
+        Click(w->btn_noaccept);
+    }
+    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(ListRow(1).mid(2), (QStringList{"0", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(ListRow(2).mid(2), (QStringList{"3", "8", "21", "30", "33", "0", "0"}));
+
+    // Completed on the ticket, the draw is taken.
+    w->ShowDraw(3);
+    Click(w->btn_edit);
+    Mark(44);
+    Mark(45, true);
+    Click(w->btn_accept);
+    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(ListRow(2).mid(2), (QStringList{"3", "8", "21", "30", "33", "44", "45"}));
+}
+
 TEST_F(NumbersWindow, AnEditedDrawIsWrittenBackSortedAndDelRemovesTheLast)
 {
     Open(FileOf({{1, 2, 3, 4, 5, 6, 7}, {30, 4, 22, 9, 41, 15, 2}, {8, 9, 10, 11, 12, 13, 14}}));
@@ -222,7 +259,14 @@ TEST_F(NumbersWindow, AnEditedDrawIsWrittenBackSortedAndDelRemovesTheLast)
     EXPECT_EQ(State(), Editing);
     Click(w->btn_accept);
     EXPECT_EQ(ListRow(1).mid(2), (QStringList{"4", "9", "15", "22", "30", "41", "2"}));
-    EXPECT_TRUE(w->btn_delete->isEnabled()); // after Accept, whichever row
+    // Del removes the last draw, so after accepting a middle draw it is not offered.
+    EXPECT_FALSE(w->btn_delete->isEnabled());
+    EXPECT_TRUE(w->btn_edit->isEnabled());
+    EXPECT_EQ(w->ticket1->HighlightedCount(), 6); // the ticket keeps the marks
+    w->ShowDraw(3);
+    Click(w->btn_edit);
+    Click(w->btn_accept);
+    EXPECT_TRUE(w->btn_delete->isEnabled());
     Click(w->btn_delete);
     EXPECT_EQ(w->grid_numbers->RowCount(), 2);
     EXPECT_EQ(ListRow(1).mid(2), (QStringList{"4", "9", "15", "22", "30", "41", "2"}));
