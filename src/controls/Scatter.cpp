@@ -1,0 +1,466 @@
+#include "controls/Scatter.h"
+
+#include "platform/Handler.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr TColor Gray = 0x808080;
+
+// Whole numbers in fixed point, and back (rounding down).
+constexpr RealInteger FP(int i) { return static_cast<RealInteger>(i) * 32768; }
+constexpr int PX(int64_t v) { return static_cast<int>(v >> 15); }
+
+// Halves to the even neighbour (the default rounding mode).
+int RoundEven(double x) { return static_cast<int>(std::nearbyint(x)); }
+
+int16_t ClampCell(int64_t v)
+{
+    return static_cast<int16_t>(std::clamp<int64_t>(v, 1, std::numeric_limits<int16_t>::max()));
+}
+
+// Sizes beyond this would overflow the fixed-point sums of the geometry.
+constexpr int LargestSide = 32767;
+
+}  // namespace
+
+void DrawBevel(TCanvas &canvas, int left, int top, int right, int bottom, bool raised)
+{
+    const TColor light = raised ? clWhite : clBlack;
+    const TColor dark = raised ? clBlack : clWhite;
+    canvas.Pen().SetWidth(1);
+    canvas.Pen().SetMode(pmCopy);
+    canvas.Brush().SetStyle(bsClear);
+    canvas.Pen().SetColor(light);
+    canvas.MoveTo(left + 1, bottom - 2);
+    canvas.LineTo(left + 1, top + 1);
+    canvas.LineTo(right - 1, top + 1);
+    canvas.Pen().SetColor(Gray);
+    canvas.Rectangle(left, top, right, bottom);
+    canvas.Pen().SetColor(dark);
+    canvas.MoveTo(left, bottom);
+    canvas.LineTo(right, bottom);
+    canvas.LineTo(right, top - 1);
+}
+
+TScatterChart::TScatterChart(QWidget *parent) : TGraphicControl(parent)
+{
+    setMouseTracking(true);
+    bitmapCanvas_.SetImage(&bitmap_);
+    bitmapCanvas_.SetFont(Font());
+    FitBitmap();
+}
+
+TScatterChart::~TScatterChart()
+{
+    MarkDestroying();
+    // One thread: no Redraw can be running here, so there is nothing to wait for.
+    bitmapCanvas_.SetImage(nullptr);
+}
+
+int TScatterChart::W() const { return std::min(Width(), LargestSide); }
+int TScatterChart::H() const { return std::min(Height(), LargestSide); }
+
+void TScatterChart::SetStyle(ScatterChartTypes style)
+{
+    if (style == style_)
+        return;
+    style_ = style;
+    Redraw();
+}
+
+void TScatterChart::SetAxisColor(TColor colour)
+{
+    if (colour == axisColor_)
+        return;
+    axisColor_ = colour;
+    Redraw();
+}
+
+void TScatterChart::SetDrawEnabled(bool value)
+{
+    if (value == drawEnabled_)
+        return;
+    drawEnabled_ = value;
+    Redraw();
+}
+
+void TScatterChart::SetDrawAxes(bool value)
+{
+    if (value == drawAxes_)
+        return;
+    drawAxes_ = value;
+    Redraw();
+}
+
+int TScatterChart::Rows() const { return counts_.RowCount(); }
+
+int TScatterChart::Columns() const
+{
+    int columns = 0;
+    for (int r = 1; r <= counts_.RowCount(); ++r)
+        columns = std::max<int>(columns, counts_.ColumnCount(static_cast<uint16_t>(r)));
+    return columns;
+}
+
+int16_t TScatterChart::GetCount(int16_t row, int16_t column) const
+{
+    if (row < 1 || column < 1)
+        return 0;
+    return counts_.GetValue(static_cast<uint16_t>(row), static_cast<uint16_t>(column));
+}
+
+void TScatterChart::SetCount(int16_t row, int16_t column, int16_t value)
+{
+    if (row < 1 || column < 1)
+        return;
+    counts_.SetValue(static_cast<uint16_t>(row), static_cast<uint16_t>(column), value);
+    Redraw();
+}
+
+void TScatterChart::IncrementCount(int16_t row, int16_t column)
+{
+    const int16_t n = GetCount(row, column);
+    SetCount(row, column, n == std::numeric_limits<int16_t>::max() ? n : static_cast<int16_t>(n + 1));
+}
+
+void TScatterChart::ClearCounts() { counts_.Clear(); }
+
+const QImage &TScatterChart::Bitmap()
+{
+    bitmapCanvas_.Release();
+    return bitmap_;
+}
+
+bool TScatterChart::FitBitmap()
+{
+    const QSize size(std::max(Width(), 0), std::max(Height(), 0));
+    if (bitmap_.size() == size)
+        return false;
+    bitmapCanvas_.Release();
+    bitmap_ = QImage(size, QImage::Format_RGB32);
+    if (!bitmap_.isNull())
+        bitmap_.fill(ToQColor(Color()));
+    return true;
+}
+
+void TScatterChart::SetBounds(int left, int top, int width, int height)
+{
+    inSetBounds_ = true;
+    TGraphicControl::SetBounds(left, top, width, height);
+    inSetBounds_ = false;
+    FitBitmap();
+    if (HasParent())
+        Redraw();
+}
+
+void TScatterChart::resizeEvent(QResizeEvent *event)
+{
+    TGraphicControl::resizeEvent(event);
+    // Alignment sizes the control without SetBounds; the picture follows it the same way.
+    if (FitBitmap() && !inSetBounds_ && HasParent())
+        RunHandler([this] { Redraw(); });
+}
+
+void TScatterChart::ColorChanged()
+{
+    Redraw();
+    TGraphicControl::ColorChanged();
+}
+
+void TScatterChart::FontChanged()
+{
+    bitmapCanvas_.SetFont(Font());
+    Redraw();
+    TGraphicControl::FontChanged();
+}
+
+void TScatterChart::Redraw()
+{
+    if (!drawEnabled_)
+        return;
+    busy_ = true;
+    struct Done {
+        bool &busy;
+        ~Done() { busy = false; }
+    } done{busy_};
+    ++redraws_;
+    FitBitmap();
+    TCanvas &canvas = bitmapCanvas_;
+    const int w = W();
+    const int h = H();
+
+    canvas.Pen().SetMode(pmCopy);
+    canvas.Pen().SetWidth(1);
+    canvas.Pen().SetColor(Color());
+    canvas.Brush().SetColor(Color());
+    canvas.Rectangle(0, 0, w, h);
+
+    const int rows = Rows();
+    const int columns = Columns();
+    if (rows > 0 && columns > 0) {
+        bottomMargin_ = static_cast<int16_t>(canvas.TextHeight(QStringLiteral("0")));
+        int widest = 0;
+        for (int r = 1; r <= rows; ++r)
+            widest = std::max(widest, canvas.TextWidth(QString::number(r)));
+        leftMargin_ = static_cast<int16_t>(std::min(widest, LargestSide));
+        int16_t most = 0;
+        for (int r = 1; r <= rows; ++r) {
+            const int n = counts_.ColumnCount(static_cast<uint16_t>(r));
+            for (int c = 1; c <= n; ++c)
+                most = std::max(most, counts_.GetValue(static_cast<uint16_t>(r), static_cast<uint16_t>(c)));
+        }
+        maxCount_ = most;
+
+        RealInteger y;
+        RealInteger x0;
+        if (drawAxes_) {
+            cellWidth_ = FP(w - leftMargin_ - 1) / columns;
+            cellHeight_ = FP(h - bottomMargin_ - 1) / rows;
+            y = FP(h - 1 - bottomMargin_);
+            x0 = FP(leftMargin_ + 1);
+        } else {
+            cellWidth_ = FP(w) / columns;
+            cellHeight_ = FP(h) / rows;
+            y = FP(h);
+            x0 = 0;
+        }
+
+        int bottom = PX(y);
+        for (int r = 1; r <= rows; ++r) {
+            y -= cellHeight_;
+            const int top = PX(y);
+            RealInteger x = x0;
+            int left = PX(x);
+            for (int c = 1; c <= columns; ++c) {
+                x += cellWidth_;
+                const int right = PX(x);
+                PaintCell(r, c, left, bottom, right, top);
+                left = right;
+            }
+            bottom = top;
+        }
+
+        DrawSelection();
+        if (drawAxes_)
+            DrawAxisLabels(rows, columns);
+    }
+
+    if (!destroying_) {
+        canvas.Pen().SetColor(axisColor_);
+        canvas.Brush().SetStyle(bsClear);
+        canvas.Rectangle(0, 0, w - 1, h - 1);
+    }
+    canvas.Release();
+    if (!destroying_)
+        PaintNow();
+}
+
+void TScatterChart::PaintCell(int r, int c, int left, int bottom, int right, int top)
+{
+    const int n = GetCount(static_cast<int16_t>(r), static_cast<int16_t>(c));
+    if (n <= 0)
+        return;
+    TCanvas &canvas = bitmapCanvas_;
+    const int cx = (left + right) / 2;
+    const int cy = (bottom + top) / 2;
+    switch (style_) {
+    case ctPoint:
+        DrawMark(cx, cy);
+        break;
+    case ctBlob: {
+        const double k = 15.0 / (2.0 * maxCount_);
+        const int radius = RoundEven(n * k);
+        if (radius <= 1) {
+            DrawMark(cx, cy);
+        } else {
+            canvas.Brush().SetColor(clBlack);
+            canvas.Pen().SetColor(clBlack);
+            canvas.Ellipse(cx - radius, cy - radius, cx + radius, cy + radius);
+        }
+        break;
+    }
+    case ctGrid: {
+        const TColor v = static_cast<TColor>(RoundEven(static_cast<double>(n) / maxCount_ * 255.0));
+        canvas.Pen().SetColor(v);
+        canvas.Brush().SetColor(v);
+        canvas.Rectangle(left, bottom, right, top);
+        break;
+    }
+    }
+}
+
+void TScatterChart::DrawMark(int x, int y)
+{
+    TCanvas &canvas = bitmapCanvas_;
+    canvas.SetPixels(x - 1, y, axisColor_);
+    canvas.SetPixels(x + 1, y, axisColor_);
+    canvas.SetPixels(x, y - 1, axisColor_);
+    canvas.SetPixels(x, y + 1, axisColor_);
+    canvas.SetPixels(x, y, clWhite);
+}
+
+void TScatterChart::DrawSelection()
+{
+    if (selectedRow_ == None)
+        return;
+    // 64 bits: a selection kept from a wider table may lie far beyond the cells.
+    const int64_t sc = selectedColumn_;
+    const int64_t sr = selectedRow_;
+    int x1 = PX((sc - 1) * cellWidth_);
+    int x2 = PX(sc * cellWidth_);
+    int y1 = H() - PX(sr * cellHeight_) - 1;
+    int y2 = H() - PX((sr - 1) * cellHeight_) - 1;
+    if (drawAxes_) {
+        x1 += 1 + leftMargin_;
+        x2 += 1 + leftMargin_;
+        y1 -= 1 + bottomMargin_;
+        y2 -= 1 + bottomMargin_;
+    }
+    DrawBevel(bitmapCanvas_, x1, y1, x2, y2, true);
+}
+
+void TScatterChart::DrawAxisLabels(int rows, int columns)
+{
+    TCanvas &canvas = bitmapCanvas_;
+    const int w = W();
+    const int h = H();
+    canvas.Pen().SetColor(clBlack);
+    canvas.Brush().SetStyle(bsClear);
+
+    // Column numbers along the bottom; a number that would touch the previous one is left out.
+    RealInteger x = FP(leftMargin_);
+    const int ay = h - bottomMargin_;
+    int lastEnd = 0;
+    for (int c = 1; c <= columns; ++c) {
+        const RealInteger xn = x + cellWidth_;
+        const QString s = QString::number(c);
+        const int tw = canvas.TextWidth(s);
+        const int lx = PX((x + xn - FP(tw)) / 2);
+        const int tick = PX(x + xn) / 2;
+        canvas.Pen().SetColor(Gray);
+        canvas.MoveTo(tick, ay);
+        canvas.LineTo(tick, ay + 4);
+        if (lx > lastEnd) {
+            canvas.Pen().SetColor(clBlack);
+            canvas.TextOut(lx, ay, s);
+            lastEnd = lx + tw + 2;
+        }
+        x = xn;
+    }
+
+    // Row numbers along the left, from the top row down.
+    RealInteger y = 0;
+    lastEnd = 0;
+    for (int r = rows; r >= 1; --r) {
+        const RealInteger yn = y + cellHeight_;
+        const QString s = QString::number(r);
+        const int ly = PX((y + yn - FP(bottomMargin_)) / 2);
+        const int lx = PX((FP(leftMargin_) - FP(canvas.TextWidth(s))) / 2);
+        const int tick = PX(y + yn) / 2;
+        canvas.Pen().SetColor(Gray);
+        canvas.MoveTo(leftMargin_, tick);
+        canvas.LineTo(leftMargin_ - 4, tick);
+        if (ly > lastEnd) {
+            canvas.Pen().SetColor(clBlack);
+            canvas.TextOut(lx, ly, s);
+            lastEnd = ly + bottomMargin_ + 2;
+        }
+        y = yn;
+    }
+
+    canvas.Pen().SetColor(clBlack);
+    canvas.Pen().SetWidth(1);
+    canvas.MoveTo(leftMargin_, 0);
+    canvas.LineTo(leftMargin_, h);
+    canvas.MoveTo(0, h - bottomMargin_);
+    canvas.LineTo(w, h - bottomMargin_);
+}
+
+void TScatterChart::Paint()
+{
+    if (!drawEnabled_ || !HasParent())
+        return;
+    bitmapCanvas_.Release();
+    if (QPainter *p = Canvas().Painter()) {
+        p->setCompositionMode(QPainter::CompositionMode_Source);
+        p->drawImage(0, 0, bitmap_);
+    }
+    DrawCrosshair();
+}
+
+void TScatterChart::DrawCrosshair()
+{
+    if (mouseX_ == None)
+        return;
+    TCanvas &canvas = Canvas();
+    const int w = Width();
+    const int h = Height();
+    const int mx = mouseX_;
+    const int my = mouseY_;
+    canvas.Pen().SetMode(pmCopy);
+    canvas.Pen().SetWidth(1);
+    canvas.Pen().SetColor(clWhite);
+    for (int dx : {-1, 1}) {
+        canvas.MoveTo(mx + dx, 0);
+        canvas.LineTo(mx + dx, h);
+    }
+    for (int dy : {-1, 1}) {
+        canvas.MoveTo(0, my + dy);
+        canvas.LineTo(w, my + dy);
+    }
+    canvas.Pen().SetColor(clBlack);
+    canvas.MoveTo(mx, 0);
+    canvas.LineTo(mx, h);
+    canvas.MoveTo(0, my);
+    canvas.LineTo(w, my);
+}
+
+void TScatterChart::MouseMove(TShiftState, int x, int y)
+{
+    if (drawAxes_ && (x < leftMargin_ || y > H() - bottomMargin_)) {
+        // The crosshair last drawn stays until the next paint.
+        mouseX_ = None;
+        mouseY_ = None;
+        return;
+    }
+    mouseX_ = static_cast<int16_t>(std::clamp(x, -LargestSide, LargestSide));
+    mouseY_ = static_cast<int16_t>(std::clamp(y, -LargestSide, LargestSide));
+    PaintNow();
+}
+
+void TScatterChart::MouseDown(TMouseButton, TShiftState, int x, int y)
+{
+    if (drawAxes_ && (x < leftMargin_ || y > H() - bottomMargin_))
+        return;
+    if (Rows() == 0 || Columns() == 0)
+        return;
+    // No cell can be told from another before a rebuild has sized them (or when the
+    // control is too small to hold them).
+    if (cellWidth_ <= 0 || cellHeight_ <= 0)
+        return;
+    int64_t fx;
+    int64_t fy;
+    if (drawAxes_) {
+        fx = int64_t{x - leftMargin_ - 1} * 32768;
+        fy = int64_t{H() - y - 1 - bottomMargin_} * 32768;
+    } else {
+        fx = int64_t{x} * 32768;
+        fy = int64_t{H() - y} * 32768;
+    }
+    selectedColumn_ = ClampCell(fx / cellWidth_ + 1);
+    selectedRow_ = ClampCell(fy / cellHeight_ + 1);
+    Redraw();
+    CellClick(selectedRow_, selectedColumn_);
+}
+
+void TScatterChart::CellClick(int16_t row, int16_t column)
+{
+    if (OnClick)
+        OnClick(row, column);
+}
