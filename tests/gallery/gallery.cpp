@@ -1,9 +1,10 @@
-// Renders the ticket in each style and state, a repeat grid, progress bars and the
-// frequency chart in its styles, into PNG files in the directory given on the command
-// line, to look at.
+// Renders the ticket in each style and state, a repeat grid, progress bars, the
+// frequency chart and the scatter chart in their styles, into PNG files in the
+// directory given on the command line, to look at.
 #include "controls/Freqency.h"
 #include "controls/Progress.h"
 #include "controls/Rptgrid.h"
+#include "controls/Scatter.h"
 #include "controls/Ticket.h"
 
 #include <QApplication>
@@ -283,6 +284,69 @@ int main(int argc, char **argv)
             chart.SetColumnValue(static_cast<int16_t>(n), 0);
         chart.SetDrawEnabled(true);
         shot(chart, "chart_pie_zero", 2);
+    }
+
+    // The scatter chart in each style over pair-like counts, with axes, a pressed cell
+    // and the crosshair; and the shaded style without axes.
+    {
+        std::vector<QImage> charts;
+        auto fill = [](TScatterChart &chart) {
+            chart.SetDrawEnabled(false);
+            unsigned seed = 7;
+            for (int d = 0; d < 300; ++d) {
+                int balls[7];
+                for (int &b : balls) {
+                    seed = seed * 1103515245u + 12345u;
+                    b = int((seed >> 16) % 49) + 1;
+                }
+                for (int i = 0; i < 7; ++i)
+                    for (int j = i + 1; j < 7; ++j)
+                        if (balls[i] != balls[j])
+                            chart.IncrementCount(int16_t(std::min(balls[i], balls[j])), int16_t(std::max(balls[i], balls[j])));
+            }
+            chart.SetDrawEnabled(true);
+        };
+        for (ScatterChartTypes style : {ctPoint, ctBlob, ctGrid}) {
+            TScatterChart chart(&form);
+            chart.SetFont(TFont("Arial", -8, clBlack));
+            chart.SetColor(clWhite);
+            chart.SetDrawAxes(true);
+            chart.SetStyle(style);
+            chart.SetBounds(0, 0, 460, 353);
+            fill(chart);
+            form.show();
+            QApplication::processEvents();
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(300, 120), chart.mapToGlobal(QPointF(300, 120)),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&chart, &press);
+            QMouseEvent move(QEvent::MouseMove, QPointF(200, 200), chart.mapToGlobal(QPointF(200, 200)), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&chart, &move);
+            charts.push_back(chart.Picture().copy());
+        }
+        {
+            TScatterChart chart(&form);
+            chart.SetColor(clWhite);
+            chart.SetStyle(ctGrid);
+            chart.SetBounds(0, 0, 200, 200);
+            fill(chart);
+            charts.push_back(chart.Picture().copy());
+        }
+        int w = 10, h = 0;
+        for (const QImage &i : charts) {
+            w += i.width() + 10;
+            h = std::max(h, i.height());
+        }
+        QImage sheet(w, h + 20, QImage::Format_RGB32);
+        sheet.fill(Qt::darkGray);
+        QPainter p(&sheet);
+        int x = 10;
+        for (const QImage &i : charts) {
+            p.drawImage(x, 10, i);
+            x += i.width() + 10;
+        }
+        p.end();
+        Save(sheet, "scatter_styles");
     }
     return 0;
 }
