@@ -1,0 +1,153 @@
+#include "views/Pairs.h"
+
+#include "controls/Progress.h"
+#include "controls/Scatter.h"
+#include "data/pair_count.h"
+#include "data/results_file.h"
+#include "platform/Application.h"
+#include "platform/Buttons.h"
+#include "platform/Convert.h"
+#include "platform/Dialogs.h"
+#include "platform/Panel.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <algorithm>
+#include <limits>
+
+Tfrm_pairs *frm_pairs = nullptr;
+
+Tfrm_pairs::Tfrm_pairs(QWidget *parent) : TForm(parent)
+{
+    SetCaption(QStringLiteral("Frequency of Pairs"));
+    SetFormStyle(fsMDIChild);
+    SetPosition(poDefault);
+    SetBounds(37, 74, 573, 430);
+    SetHelpContext(106);
+    SetFont(TFont(QStringLiteral("MS Sans Serif"), -13, clBlack));
+
+    Panel1 = new TPanel(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->SetWidth(93);
+    Panel1->SetAlign(alRight);
+
+    Panel3 = new TPanel(Panel1);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->SetHeight(40);
+    Panel3->SetBevelOuter(bvNone);
+    Panel3->SetAlign(alTop);
+
+    btn_calculate = new TBitBtn(Panel3);
+    btn_calculate->setObjectName(QStringLiteral("btn_calculate"));
+    btn_calculate->SetBounds(6, 8, 81, 25);
+    btn_calculate->SetCaption(QStringLiteral("Calculate"));
+    btn_calculate->OnClick = [this] { btn_calculateClick(); };
+
+    progress_pair = new TProgressBar(Panel1);
+    progress_pair->setObjectName(QStringLiteral("progress_pair"));
+    progress_pair->Setalign(alClient);
+    progress_pair->SetBarSize(10);
+    progress_pair->SetBorderColor(clBlack);
+    progress_pair->SetMinValue(1);
+    progress_pair->SetMaxValue(100);
+    progress_pair->SetValue(1);
+    progress_pair->SetPercent(0);
+    progress_pair->SetOrientation(poHorizontal);
+    progress_pair->SetStyle(pbSolid);
+
+    Panel2 = new TPanel(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->SetBorderWidth(4);
+    Panel2->SetAlign(alClient);
+
+    Label3 = new QLabel(QStringLiteral("Shows how many times a pair combination has been drawn."), Panel2);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setFont(TFont(QStringLiteral("MS Sans Serif"), -13, clBlack).ToQFont());
+    Label3->resize(Label3->width(), 24);
+    SetWidgetAlign(Label3, alTop);
+
+    Label7 = new QLabel(QStringLiteral("Colour indicates frequency"), Panel2);
+    Label7->setObjectName(QStringLiteral("Label7"));
+    Label7->adjustSize();
+    SetWidgetAlign(Label7, alBottom);
+
+    ScatterChart1 = new TScatterChart(Panel2);
+    ScatterChart1->setObjectName(QStringLiteral("ScatterChart1"));
+    SetWidgetAlign(ScatterChart1, alClient);
+    ScatterChart1->SetHint(QStringLiteral("Press \"Calculate\" to load data"));
+    ScatterChart1->SetShowHint(true);
+    ScatterChart1->SetFont(TFont(QStringLiteral("Arial"), -8, clBlack));
+    ScatterChart1->SetAxisColor(clBlack);
+    ScatterChart1->SetDrawEnabled(true);
+    ScatterChart1->SetDrawAxes(true);
+    ScatterChart1->SetStyle(ctGrid);
+    ScatterChart1->OnClick = [this](int16_t row, int16_t column) { ScatterChart1Click(row, column); };
+
+    AlignChildren(Panel1);
+    AlignChildren(Panel2);
+    AlignChildren(this);
+}
+
+void Tfrm_pairs::btn_calculateClick()
+{
+    if (calculating_)
+        return;
+    QPointer<Tfrm_pairs> self(this);
+    calculating_ = true;
+    btn_calculate->SetEnabled(false);
+    // Whatever happens below, the window is left usable (unless it went away meanwhile).
+    struct Restore {
+        QPointer<Tfrm_pairs> &window;
+        ~Restore()
+        {
+            if (!window)
+                return;
+            window->ScatterChart1->SetDrawEnabled(true);
+            window->btn_calculate->SetEnabled(true);
+            window->calculating_ = false;
+        }
+    } restore{self};
+
+    ScatterChart1->ClearCounts();
+    ScatterChart1->SetDrawEnabled(false);  // counting does not redraw; the old picture stays
+
+    static const TIntegerGrid noDraws;
+    const TIntegerGrid &results = DrawResults ? *DrawResults : noDraws;
+    progress_pair->SetMinValue(1);
+    progress_pair->SetMaxValue(static_cast<int16_t>(results.RowCount()));
+    progress_pair->SetValue(1);
+
+    // The event loop runs after each draw, so the window stays responsive. The count
+    // has read every draw before the first of these calls: a Save in the Drawn Numbers
+    // window meanwhile reloads the results without disturbing it.
+    const TPairCounts counts = CountPairs(results, EffectiveNumbersPerDraw(), [&](int draw) {
+        if (!self)
+            return false;
+        progress_pair->SetValue(static_cast<int16_t>(draw));
+        Application.ProcessMessages();
+        return !self.isNull();
+    });
+    if (!self)
+        return;
+
+    for (int low = 1; low <= counts.HighestLow(); ++low)
+        for (int high = low; high <= counts.HighestHigh(); ++high)
+            if (const int32_t n = counts.Count(low, high); n > 0)
+                ScatterChart1->SetCount(static_cast<int16_t>(low), static_cast<int16_t>(high),
+                                        static_cast<int16_t>(std::min<int32_t>(n, std::numeric_limits<int16_t>::max())));
+    ScatterChart1->SetDrawEnabled(true);  // draws the whole chart once
+    btn_calculate->SetEnabled(true);
+    calculating_ = false;
+    ScatterChart1->SetHint(QStringLiteral("click to get more details"));
+}
+
+void Tfrm_pairs::ScatterChart1Click(int16_t row, int16_t column)
+{
+    // While counting, the chart holds no counts yet: a press would tell a wrong 0.
+    if (calculating_ || column <= row)
+        return;
+    MessageDlg(QStringLiteral("The pair (") + IntToStr(row) + QStringLiteral(",") + IntToStr(column) +
+                   QStringLiteral(")") + QStringLiteral(" has occured ") + IntToStr(ScatterChart1->GetCount(row, column)) +
+                   QStringLiteral(" times"),
+               mtInformation, mbOK);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/Form.h"
+
+#include <cstdint>
+
+class TPanel;
+class TBitBtn;
+class TProgressBar;
+class TScatterChart;
+class QLabel;
+
+// The Pair Frequency window: how many times each pair of numbers was drawn together,
+// as a shaded grid (row = the smaller number, column = the larger); pressing a cell
+// tells that pair's count.
+class Tfrm_pairs : public TForm {
+    Q_OBJECT
+public:
+    explicit Tfrm_pairs(QWidget *parent = nullptr);
+
+    // Controls, by their names.
+    TPanel *Panel1 = nullptr;
+    TPanel *Panel3 = nullptr;
+    TBitBtn *btn_calculate = nullptr;
+    TProgressBar *progress_pair = nullptr;
+    TPanel *Panel2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label7 = nullptr;
+    TScatterChart *ScatterChart1 = nullptr;
+
+    // True while a calculation runs (it lets the event loop run after each draw).
+    bool Calculating() const { return calculating_; }
+
+    // Handlers.
+    void btn_calculateClick();
+    void ScatterChart1Click(int16_t row, int16_t column);
+
+private:
+    bool calculating_ = false;
+};
+
+extern Tfrm_pairs *frm_pairs;

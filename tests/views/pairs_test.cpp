@@ -1,0 +1,304 @@
+#include "views/Pairs.h"
+
+#include "controls/Progress.h"
+#include "controls/Scatter.h"
+#include "data/results_file.h"
+#include "platform/Application.h"
+#include "platform/Buttons.h"
+#include "shell/ShellFixture.h"
+#include "support/RecordingDialogs.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Draws = std::vector<std::vector<int>>;
+
+QByteArray FileOf(const Draws &draws)
+{
+    QByteArray out("[Number Information]\r\nfrom=49\r\nhow many=7\r\n[user numbers]\r\n");
+    for (size_t i = 0; i < draws.size(); ++i) {
+        out += QByteArray::number(static_cast<int>(i) + 1) + '=';
+        for (int v : draws[i])
+            out += QByteArray::number(v) + ' ';
+        out += "\r\n";
+    }
+    return out;
+}
+
+// Seven different numbers per draw, spread over 1 to 49.
+Draws SampleDraws(int n, int salt = 0)
+{
+    Draws draws;
+    for (int d = 1; d <= n; ++d) {
+        std::vector<int> row;
+        for (int j = 0; j < 7; ++j)
+            row.push_back((d * 5 + salt + j * 7) % 49 + 1);
+        draws.push_back(row);
+    }
+    return draws;
+}
+
+// The centre of chart cell (row, column), by the chart's own geometry.
+QPoint CellCentre(TScatterChart *chart, int row, int column)
+{
+    const int64_t cw = chart->CellWidth();
+    const int64_t ch = chart->CellHeight();
+    const int x = chart->LeftMargin() + 1 + static_cast<int>(((column - 1) * cw + cw / 2) >> 15);
+    const int y = chart->Height() - 1 - chart->BottomMargin() - static_cast<int>(((row - 1) * ch + ch / 2) >> 15);
+    return QPoint(x, y);
+}
+
+class PairsWindow : public ::testing::Test {
+protected:
+    void Open(const Draws &draws)
+    {
+        dir.Write(ResultsFileName, FileOf(draws));
+        LoadResults();
+        w = TForm::Create<Tfrm_pairs>();
+        w->resize(573, 430);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        delete w;
+        w = nullptr;
+        FreeResults();
+    }
+    void Calculate()
+    {
+        ASSERT_TRUE(w->btn_calculate->isEnabled());
+        QTest::mouseClick(w->btn_calculate, Qt::LeftButton);
+    }
+    // Runs action once the calculation has started, from inside its event processing.
+    void During(std::function<void()> action)
+    {
+        QTimer::singleShot(0, w, [this, action] {
+            ASSERT_TRUE(w->Calculating());
+            action();
+        });
+    }
+    QRgb Shown(QPoint p) { return w->ScatterChart1->Picture().pixel(p) | 0xFF000000u; }
+
+    TempExeDir dir;
+    RecordingDialogs dialogs;
+    Tfrm_pairs *w = nullptr;
+};
+
+TEST_F(PairsWindow, AsDesignedBeforeTheFirstCalculation)
+{
+    Open(SampleDraws(3));
+    EXPECT_EQ(w->Caption(), "Frequency of Pairs");
+    EXPECT_EQ(w->HelpContext(), 106);
+    EXPECT_EQ(w->Panel1->width(), 93);
+    EXPECT_EQ(w->Panel1->x() + 93, w->width());
+    EXPECT_EQ(w->btn_calculate->Caption(), "Calculate");
+    EXPECT_EQ(w->btn_calculate->geometry(), QRect(6, 8, 81, 25));
+    TProgressBar *bar = w->progress_pair;
+    EXPECT_EQ(bar->MinValue(), 1);
+    EXPECT_EQ(bar->MaxValue(), 100);
+    EXPECT_EQ(bar->Value(), 1);
+    EXPECT_EQ(bar->Percent(), 0);
+    EXPECT_EQ(bar->y(), w->Panel3->y() + 40);
+    EXPECT_EQ(w->Label3->text(), "Shows how many times a pair combination has been drawn.");
+    EXPECT_EQ(w->Label7->text(), "Colour indicates frequency");
+    TScatterChart *chart = w->ScatterChart1;
+    EXPECT_EQ(chart->Style(), ctGrid);
+    EXPECT_TRUE(chart->DrawAxes());
+    EXPECT_TRUE(chart->DrawEnabled());
+    EXPECT_EQ(chart->Hint(), "Press \"Calculate\" to load data");
+    EXPECT_TRUE(chart->ShowHint());
+    EXPECT_EQ(chart->toolTip(), chart->Hint());
+    EXPECT_EQ(chart->Rows(), 0);
+    EXPECT_GT(chart->Width(), 300);
+    EXPECT_GT(chart->Height(), 250);
+    EXPECT_EQ(chart->y(), w->Label3->y() + 24);
+}
+
+TEST_F(PairsWindow, OneDrawGivesItsTwentyOnePairsAndAShadedChart)
+{
+    Open({{7, 1, 6, 2, 5, 3, 4}});  // descending and mixed orders count alike
+    Calculate();
+    TScatterChart *chart = w->ScatterChart1;
+    EXPECT_EQ(chart->Rows(), 6);
+    EXPECT_EQ(chart->Columns(), 7);
+    int total = 0;
+    for (int16_t r = 1; r <= 7; ++r)
+        for (int16_t c = 1; c <= 7; ++c) {
+            EXPECT_EQ(chart->GetCount(r, c), r < c ? 1 : 0) << r << "," << c;
+            total += chart->GetCount(r, c);
+        }
+    EXPECT_EQ(total, 21);
+    EXPECT_EQ(Shown(CellCentre(chart, 1, 2)), qRgb(255, 0, 0));
+    EXPECT_EQ(Shown(CellCentre(chart, 6, 7)), qRgb(255, 0, 0));
+    EXPECT_EQ(Shown(CellCentre(chart, 2, 1)), ToQColor(chart->Color()).rgb() | 0xFF000000u);
+    EXPECT_EQ(chart->Hint(), "click to get more details");
+    EXPECT_TRUE(w->btn_calculate->isEnabled());
+    EXPECT_FALSE(w->Calculating());
+    EXPECT_EQ(dialogs.Count(), 0);
+}
+
+TEST_F(PairsWindow, PressedCellTellsItsCountAboveTheDiagonalOnly)
+{
+    Draws draws = SampleDraws(40);
+    for (int d = 0; d < 12; ++d)
+        draws.push_back({18, 3, 20 + d, 34, 41, 45, 49});
+    Open(draws);
+    Calculate();
+    ASSERT_EQ(w->ScatterChart1->GetCount(3, 18), 12);
+    TScatterChart *chart = w->ScatterChart1;
+
+    struct Case {
+        int row, column;
+        const char *message;  // nullptr: no box
+    };
+    const Case cases[] = {
+        {3, 18, "The pair (3,18) has occured 12 times"},
+        {1, 2, "The pair (1,2) has occured 0 times"},
+        {18, 3, nullptr},
+        {20, 20, nullptr},
+    };
+    for (const Case &c : cases) {
+        dialogs.Clear();
+        QTest::mouseClick(chart, Qt::LeftButton, {}, CellCentre(chart, c.row, c.column));
+        EXPECT_EQ(chart->SelectedRow(), c.row);
+        EXPECT_EQ(chart->SelectedColumn(), c.column);
+        if (!c.message) {
+            EXPECT_EQ(dialogs.Count(), 0) << c.row << "," << c.column;
+            continue;
+        }
+        ASSERT_EQ(dialogs.Count(), 1) << c.row << "," << c.column;
+        const RecordedBox &box = dialogs.Boxes()[0];
+        EXPECT_EQ(box.text, c.message);
+        EXPECT_FALSE(box.plain);
+        EXPECT_EQ(box.type, mtInformation);
+        EXPECT_EQ(box.buttons, TMsgDlgButtons(mbOK));
+    }
+    dialogs.Clear();
+    QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(2, 50));  // the row numbers' margin
+    EXPECT_EQ(dialogs.Count(), 0);
+}
+
+TEST_F(PairsWindow, NoDrawsLeaveTheChartEmptyAndPressesSilent)
+{
+    Open({});
+    Calculate();
+    EXPECT_EQ(w->progress_pair->MaxValue(), 0);
+    EXPECT_EQ(w->ScatterChart1->Rows(), 0);
+    QTest::mouseClick(w->ScatterChart1, Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_EQ(dialogs.Count(), 0);
+    EXPECT_TRUE(w->btn_calculate->isEnabled());
+}
+
+TEST_F(PairsWindow, EventsRunAfterEachDrawWhileTheButtonStaysDisabled)
+{
+    Open(SampleDraws(300));
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (!w->Calculating())
+            return;
+        ++ticks;
+        EXPECT_FALSE(w->btn_calculate->isEnabled());
+        EXPECT_FALSE(w->ScatterChart1->DrawEnabled());
+        if (ticks == 5) {
+            QTest::mouseClick(w->btn_calculate, Qt::LeftButton);  // disabled: nothing
+            w->btn_calculateClick();                              // and no second run from code
+        }
+    });
+    ticker.start();
+    Calculate();
+    ticker.stop();
+    EXPECT_GE(ticks, 100) << "the event loop ran during the count";
+    EXPECT_EQ(w->progress_pair->MaxValue(), 300);
+    EXPECT_EQ(w->progress_pair->Value(), 300);
+    EXPECT_EQ(w->progress_pair->Percent(), 100);
+    int total = 0;
+    for (int16_t r = 1; r <= 49; ++r)
+        for (int16_t c = 1; c <= 49; ++c)
+            total += w->ScatterChart1->GetCount(r, c);
+    EXPECT_EQ(total, 21 * 300) << "counted once";
+    EXPECT_TRUE(w->btn_calculate->isEnabled());
+}
+
+TEST_F(PairsWindow, ResultsReloadedOrFreedDuringTheCountDoNotDisturbIt)
+{
+    struct Case {
+        const char *what;
+        std::function<void(TempExeDir &)> meanwhile;
+    };
+    const Case cases[] = {
+        {"saved and reloaded with other draws",
+         [](TempExeDir &d) {
+             d.Write(ResultsFileName, FileOf(SampleDraws(5, 11)));
+             LoadResults();
+         }},
+        {"freed", [](TempExeDir &) { FreeResults(); }},
+    };
+    for (const Case &c : cases) {
+        delete w;
+        w = nullptr;
+        Open(SampleDraws(200));
+        During([&] { c.meanwhile(dir); });
+        Calculate();
+        int total = 0;
+        for (int16_t r = 1; r <= 49; ++r)
+            for (int16_t col = 1; col <= 49; ++col)
+                total += w->ScatterChart1->GetCount(r, col);
+        EXPECT_EQ(total, 21 * 200) << c.what << ": the draws as they were when Calculate was pressed";
+        EXPECT_TRUE(w->btn_calculate->isEnabled()) << c.what;
+        EXPECT_EQ(dialogs.Count(), 0) << c.what;
+    }
+    // The next press counts the results as they are now.
+    Calculate();
+    EXPECT_EQ(w->ScatterChart1->Rows(), 0);
+}
+
+TEST_F(PairsWindow, PressesDuringTheCountTellNothing)
+{
+    Open(SampleDraws(100));
+    Calculate();
+    const QPoint cell = CellCentre(w->ScatterChart1, 1, 40);
+    During([&] { QTest::mouseClick(w->ScatterChart1, Qt::LeftButton, {}, cell); });
+    Calculate();
+    EXPECT_EQ(dialogs.Count(), 0) << "a count of 0 while counting would be wrong";
+}
+
+class PairsInMainWindow : public ShellTest {};
+
+TEST_F(PairsInMainWindow, ToolsOpensItAndClosingItWhileCountingOnlyMinimisesIt)
+{
+    dir.Write(ResultsFileName, FileOf(SampleDraws(200)));
+    ShowMain();
+    ASSERT_TRUE(frm_mdi->mnu_pair->isEnabled());
+    frm_mdi->mnu_pair->trigger();
+    ASSERT_NE(frm_pairs, nullptr);
+    Tfrm_pairs *w = frm_pairs;
+    QApplication::processEvents();
+
+    QTimer::singleShot(0, w, [w] {
+        ASSERT_TRUE(w->Calculating());
+        w->SubWindow()->close();
+    });
+    QTest::mouseClick(w->btn_calculate, Qt::LeftButton);
+    EXPECT_EQ(frm_pairs, w);
+    EXPECT_EQ(w->WindowState(), wsMinimized);
+    EXPECT_EQ(w->progress_pair->Value(), 200);
+    EXPECT_EQ(w->ScatterChart1->Rows(), 42);  // 42 and 49 are the last pair the samples hold
+    frm_mdi->mnu_pair->trigger();  // brought back, not made anew
+    EXPECT_EQ(frm_pairs, w);
+    EXPECT_EQ(w->WindowState(), wsNormal);
+}
+
+}  // namespace
