@@ -129,6 +129,14 @@ void TCanvas::ApplyBrush(QPainter &p)
 // Bresenham from (x0, y0) towards (x1, y1), the end point itself left out.
 void TCanvas::PlotLine(QPainter &p, int x0, int y0, int x1, int y1)
 {
+    // Straight across or down: the same pixels as a one-pixel rectangle, filled at once
+    // (a point list in a raster-op mode costs the paint engine dearly).
+    if ((x0 == x1) != (y0 == y1)) {
+        const QRect r = x0 == x1 ? QRect(x0, std::min(y0, y1 + 1), 1, std::abs(y1 - y0))
+                                 : QRect(std::min(x0, x1 + 1), y0, std::abs(x1 - x0), 1);
+        p.fillRect(r, p.pen().color());
+        return;
+    }
     QVector<QPoint> points;
     int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
     int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;

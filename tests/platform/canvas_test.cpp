@@ -89,6 +89,23 @@ TEST_F(CanvasTest, LineLeavesItsEndPointUnpainted)
     EXPECT_EQ(canvas.PenPos().Y, 6);
 }
 
+TEST_F(CanvasTest, StraightLinesLeftAndUpAlsoLeaveTheirEndPoint)
+{
+    canvas.MoveTo(5, 1);
+    canvas.LineTo(1, 1);
+    canvas.MoveTo(1, 5);
+    canvas.LineTo(1, 3);
+    canvas.MoveTo(4, 4);
+    canvas.LineTo(4, 4);  // no length, no pixel
+    EXPECT_EQ(Rows(0, 0, 7, 7), ".......\n"
+                                "..####.\n"
+                                ".......\n"
+                                ".......\n"
+                                ".#.....\n"
+                                ".#.....\n"
+                                ".......\n");
+}
+
 TEST_F(CanvasTest, PolylinePaintsEveryVertexButTheLast)
 {
     canvas.Polyline({{1, 1}, {4, 1}, {4, 4}, {1, 4}});

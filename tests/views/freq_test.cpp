@@ -1,0 +1,272 @@
+#include "views/Freq.h"
+
+#include "controls/Freqency.h"
+#include "controls/Progress.h"
+#include "data/results_file.h"
+#include "platform/Application.h"
+#include "platform/Buttons.h"
+#include "platform/Handler.h"
+#include "platform/Screen.h"
+#include "platform/StringGrid.h"
+#include "support/RecordingDialogs.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <functional>
+#include <vector>
+
+namespace {
+
+QByteArray FileOf(const std::vector<std::vector<int>> &draws, int from = 49)
+{
+    QByteArray out("[Number Information]\r\nfrom=" + QByteArray::number(from) + "\r\nhow many=7\r\n[user numbers]\r\n");
+    for (size_t i = 0; i < draws.size(); ++i) {
+        out += QByteArray::number(static_cast<int>(i) + 1) + '=';
+        for (int v : draws[i])
+            out += QByteArray::number(v) + ' ';
+        out += "\r\n";
+    }
+    return out;
+}
+
+const std::vector<std::vector<int>> TwoDraws = {{1, 2, 3, 4, 5, 6, 7}, {1, 8, 9, 10, 11, 12, 13}};
+
+// Runs a function at every paint of a widget (the controls paint at once on each change).
+class PaintSpy : public QObject {
+public:
+    PaintSpy(QWidget *widget, std::function<void()> onPaint) : onPaint_(std::move(onPaint)) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            onPaint_();
+        return false;
+    }
+
+private:
+    std::function<void()> onPaint_;
+};
+
+class FrequencyWindow : public ::testing::Test {
+protected:
+    FrequencyWindow() { SetExceptionReporter([](const QString &m) { Application.ShowException(m); }); }
+
+    void Open(const QByteArray &file)
+    {
+        dir.Write(ResultsFileName, file);
+        LoadResults();
+        w = TForm::Create<Tfrm_frequency>();
+        w->show();
+        w->resize(580, 367);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        delete w;
+        w = nullptr;
+        FreeResults();
+    }
+    void Calculate()
+    {
+        ASSERT_TRUE(w->btn_calculate->isEnabled());
+        QTest::mouseClick(w->btn_calculate, Qt::LeftButton);
+    }
+    QStringList Row(int row) const
+    {
+        QStringList out;
+        for (int c = 0; c < w->grid_frequencies->ColCount(); ++c)
+            out << w->grid_frequencies->Cells(c, row);
+        return out;
+    }
+    std::vector<int> ChartValues() const
+    {
+        std::vector<int> out;
+        for (int i = 0; i < w->FrequencyChart1->DataCount(); ++i) {
+            EXPECT_EQ(w->FrequencyChart1->Data(i).Column, i + 1);
+            out.push_back(w->FrequencyChart1->Data(i).Value);
+        }
+        return out;
+    }
+    void PressBar(int number)
+    {
+        TFrequencyChart *chart = w->FrequencyChart1;
+        const double bar = (chart->Width() - 2) / static_cast<double>(chart->DataCount());
+        QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(static_cast<int>((number - 0.5) * bar), chart->Height() / 2));
+    }
+
+    TempExeDir dir;
+    RecordingDialogs boxes;
+    Tfrm_frequency *w = nullptr;
+};
+
+TEST_F(FrequencyWindow, BuiltAsDesigned)
+{
+    Open(FileOf(TwoDraws));
+    EXPECT_EQ(w->Caption(), "Frequency of Numbers");
+    EXPECT_EQ(w->HelpContext(), 102);
+    EXPECT_EQ(w->Panel1->Width(), 97);
+    EXPECT_EQ(w->btn_calculate->geometry(), QRect(8, 8, 81, 25));
+    EXPECT_EQ(w->btn_calculate->text(), "Calculate");
+    EXPECT_EQ(w->btn_calculate->Hint(), "Press \"Calculate\" to load data");
+    EXPECT_EQ(w->Label4->text(), "Shows how many times a number has been drawn");
+
+    TProgressBar *bar = w->progress_frequency;
+    EXPECT_EQ(bar->Orientation(), poVertical);
+    EXPECT_EQ(bar->Style(), pbBars);
+    EXPECT_EQ(bar->BarSize(), 10);
+    EXPECT_EQ(bar->MaxValue(), 100);
+    EXPECT_EQ(bar->Value(), 0);
+    EXPECT_EQ(bar->geometry().top(), w->Panel3->geometry().bottom() + 1);  // below the button's panel
+
+    TFrequencyChart *chart = w->FrequencyChart1;
+    EXPECT_EQ(chart->Style(), ctBar);
+    EXPECT_TRUE(chart->Filled());
+    EXPECT_EQ(chart->FontHeight(), 7);
+    EXPECT_EQ(chart->DataCount(), 0);
+    EXPECT_TRUE(chart->Hint().isEmpty());
+    EXPECT_GT(chart->Width(), 400);
+    EXPECT_EQ(chart->geometry().bottom() + 1, w->grid_frequencies->geometry().top());
+
+    TStringGrid *grid = w->grid_frequencies;
+    EXPECT_EQ(grid->height(), 65);
+    EXPECT_EQ(grid->ColCount(), 49);
+    EXPECT_EQ(grid->RowCount(), 2);
+    EXPECT_EQ(grid->FixedRows(), 1);
+    EXPECT_EQ(grid->FixedCols(), 0);
+    EXPECT_EQ(grid->ColWidths(48), 40);
+    EXPECT_EQ(grid->ScrollBars(), ssHorizontal);
+    EXPECT_EQ(grid->Cells(0, 0), "1");
+    EXPECT_EQ(grid->Cells(48, 0), "49");
+    EXPECT_EQ(grid->Cells(0, 1), "");
+}
+
+TEST_F(FrequencyWindow, HeaderRowFollowsTheHighestNumber)
+{
+    Open(FileOf(TwoDraws, 54));
+    EXPECT_EQ(w->grid_frequencies->ColCount(), 54);
+    EXPECT_EQ(w->grid_frequencies->Cells(53, 0), "54");
+}
+
+// Numbers 7 and 13 are drawn only as bonus balls.
+TEST_F(FrequencyWindow, CalculateCountsEveryBallIntoChartAndGrid)
+{
+    Open(FileOf(TwoDraws));
+    Calculate();
+    QStringList expected;
+    for (int n = 1; n <= 49; ++n)
+        expected << (n == 1 ? "2" : n <= 13 ? "1" : "0");
+    EXPECT_EQ(Row(1), expected);
+    std::vector<int> values(49, 0);
+    values[0] = 2;
+    std::fill(values.begin() + 1, values.begin() + 13, 1);
+    EXPECT_EQ(ChartValues(), values);
+    EXPECT_TRUE(w->FrequencyChart1->Filled());
+    EXPECT_EQ(w->FrequencyChart1->Hint(), "Click to see number in grid below");
+    EXPECT_TRUE(w->btn_calculate->isEnabled());
+    EXPECT_EQ(Screen.Cursor(), crDefault);
+    EXPECT_EQ(w->progress_frequency->MaxValue(), 49);
+    EXPECT_EQ(w->progress_frequency->Value(), 49);
+
+    // Again: the same counts, nothing added to the first result.
+    Calculate();
+    EXPECT_EQ(Row(1), expected);
+    EXPECT_EQ(ChartValues(), values);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// What the user sees while it runs: the progress over the balls counted, then over the
+// numbers shown; each bar appearing outlined, then all filled; the button off meanwhile.
+TEST_F(FrequencyWindow, ProgressAndBarsShowAsTheCalculationRuns)
+{
+    Open(FileOf(TwoDraws));
+    struct Seen {
+        int max, value;
+    };
+    std::vector<Seen> progress;
+    std::vector<std::pair<int, bool>> bars;
+    bool buttonOn = false, arrow = false;
+    PaintSpy progressSpy(w->progress_frequency, [&] {
+        progress.push_back({w->progress_frequency->MaxValue(), w->progress_frequency->Value()});
+        buttonOn |= w->btn_calculate->isEnabled();
+        arrow |= Screen.Cursor() != crHourGlass;
+    });
+    PaintSpy chartSpy(w->FrequencyChart1, [&] {
+        bars.emplace_back(w->FrequencyChart1->DataCount(), w->FrequencyChart1->Filled());
+        buttonOn |= w->btn_calculate->isEnabled();
+    });
+    Calculate();
+    ASSERT_GE(progress.size(), 4u);
+    EXPECT_EQ(progress[0].max, 14);
+    EXPECT_EQ(progress[1].max, 14);
+    EXPECT_EQ(progress[1].value, 7);
+    EXPECT_EQ(progress[2].max, 14);
+    EXPECT_EQ(progress[2].value, 14);
+    EXPECT_EQ(progress.back().max, 49);
+    EXPECT_EQ(progress.back().value, 49);
+    EXPECT_FALSE(buttonOn);
+    EXPECT_FALSE(arrow);
+
+    // The old bars are cleared first; the filled chart comes once all 49 are there.
+    std::vector<std::pair<int, bool>> expected;
+    expected.emplace_back(0, false);
+    for (int n = 1; n <= 49; ++n)
+        expected.emplace_back(n, false);
+    expected.emplace_back(49, true);
+    ASSERT_GE(bars.size(), expected.size());
+    bars.resize(expected.size());
+    EXPECT_EQ(bars, expected);
+}
+
+TEST_F(FrequencyWindow, NoDrawsGiveFortyNineBarsOfZero)
+{
+    Open(FileOf({}));
+    Calculate();
+    EXPECT_EQ(Row(1), QStringList(49, "0"));
+    EXPECT_EQ(ChartValues(), std::vector<int>(49, 0));
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(FrequencyWindow, PressingABarMakesItsNumbersColumnCurrentAndVisible)
+{
+    Open(FileOf(TwoDraws));
+    Calculate();
+    PressBar(37);
+    EXPECT_EQ(w->FrequencyChart1->Selected(), 36);
+    TStringGrid *grid = w->grid_frequencies;
+    EXPECT_EQ(grid->Col(), 36);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_LE(grid->LeftCol(), 36);
+    EXPECT_LT(36, grid->LeftCol() + grid->VisibleColCount());
+    PressBar(2);
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_LE(grid->LeftCol(), 1);
+}
+
+// Seven balls of 9,248 draws are more than the progress bar's 16 bits hold: it counts in
+// steps of two balls and still ends full.
+TEST_F(FrequencyWindow, ProgressOfTheLargestTableStillRunsToTheEnd)
+{
+    Open(FileOf({}));
+    for (uint16_t d = 1; d <= 9248; ++d) {
+        const int16_t balls[7] = {1, 2, 3, 4, 5, 6, static_cast<int16_t>(d % 49 + 1)};
+        DrawResults->SetValues(d, balls, 7);
+    }
+    std::vector<int> maxima, percents;
+    PaintSpy spy(w->progress_frequency, [&] {
+        maxima.push_back(w->progress_frequency->MaxValue());
+        percents.push_back(w->progress_frequency->Percent());
+    });
+    Calculate();
+    ASSERT_GE(maxima.size(), 3u);
+    EXPECT_EQ(maxima[1], 9248 * 7 / 2);
+    const auto full = std::find(percents.begin(), percents.end(), 100);
+    ASSERT_NE(full, percents.end());
+    EXPECT_EQ(maxima[static_cast<size_t>(full - percents.begin())], 9248 * 7 / 2);
+    EXPECT_EQ(w->grid_frequencies->Cells(0, 1), "9436");  // 9,248 and 188 bonus balls
+}
+
+}  // namespace
