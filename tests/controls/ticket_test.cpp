@@ -261,8 +261,10 @@ TEST_F(TicketTest, ColouredBallsAreColouredByTens)
         QRgb colour;
     } cases[] = {{7, qRgb(255, 255, 255)},  {17, qRgb(128, 255, 255)}, {27, qRgb(255, 128, 128)},
                  {37, qRgb(0, 255, 128)},    {47, qRgb(255, 255, 128)}};
-    for (const auto &c : cases)
-        EXPECT_EQ(Fill(c.number), c.colour) << c.number;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(Fill(c.number), c.colour);
+    }
     EXPECT_EQ(TLotteryTicket::ColourForNumber(54), 0xF0CAA6u);
     // Outside the circle, the background.
     EXPECT_EQ(At(ticket->CellRect(7).Left, ticket->CellRect(7).Top), Rgb(ticket->Color()));
@@ -310,13 +312,15 @@ TEST_F(TicketTest, HideStylesDrawHiddenNumbers)
     ticket->SetStyle(LtsNumbers);
     ticket->SetShown(9, false);
     const struct {
+        const char *name;
         LotteryTicketHideStyle style;
-        bool black, silver, red;
-    } cases[] = {{LthsHide, false, false, false},
-                 {LthsCross, true, false, true},
-                 {LthsGrey, false, true, false},
-                 {LthsGreyAndCross, false, true, true}};
+        bool black, silver, red;  // text pixels of each colour inside the outline
+    } cases[] = {{"hide", LthsHide, false, false, false},
+                 {"cross", LthsCross, true, false, true},
+                 {"grey", LthsGrey, false, true, false},
+                 {"grey and cross", LthsGreyAndCross, false, true, true}};
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         ticket->SetHideStyle(c.style);
         ticket->PaintNow();
         // The outline is black in every case; count text pixels inside it.
@@ -328,9 +332,9 @@ TEST_F(TicketTest, HideStylesDrawHiddenNumbers)
                 silver += At(x, y) == Rgb(clSilver);
                 red += At(x, y) == Rgb(clRed);
             }
-        EXPECT_EQ(black > 0, c.black) << c.style;
-        EXPECT_EQ(silver > 0, c.silver) << c.style;
-        EXPECT_EQ(red > 0, c.red) << c.style;
+        EXPECT_EQ(black > 0, c.black);
+        EXPECT_EQ(silver > 0, c.silver);
+        EXPECT_EQ(red > 0, c.red);
     }
     EXPECT_EQ(ticket->ShownCount(), 48);
 }
@@ -343,6 +347,18 @@ struct Press {
     Qt::KeyboardModifiers modifiers;
 };
 
+// One OnClick the ticket raised.
+struct Clicked {
+    int number;
+    bool bonus;
+    bool operator==(const Clicked &) const = default;
+};
+
+void PrintTo(const Clicked &c, std::ostream *os)
+{
+    *os << (c.bonus ? "bonus " : "") << c.number;
+}
+
 class TicketPressTest : public TicketTest {
 protected:
     void SetUp() override
@@ -353,7 +369,7 @@ protected:
     }
     void Do(const Press &p) { QTest::mouseClick(ticket, p.button, p.modifiers, Centre(p.number)); }
 
-    std::vector<std::pair<int, bool>> clicks;
+    std::vector<Clicked> clicks;
 };
 
 TEST_F(TicketPressTest, PlainPressTogglesAndReportsTheNumber)
@@ -365,7 +381,7 @@ TEST_F(TicketPressTest, PlainPressTogglesAndReportsTheNumber)
     // A double click as the window system delivers it: a press, then a double-click press.
     QTest::mouseDClick(form.windowHandle(), Qt::LeftButton, {}, ticket->mapTo(&form, Centre(30)));
     EXPECT_FALSE(ticket->Highlighted(30));
-    const std::vector<std::pair<int, bool>> expected{{12, false}, {12, false}, {30, false}, {30, false}};
+    const std::vector<Clicked> expected{{12, false}, {12, false}, {30, false}, {30, false}};
     EXPECT_EQ(clicks, expected);
 }
 
@@ -376,7 +392,7 @@ TEST_F(TicketPressTest, PressOverTheLimitStillRaisesTheEvent)
     EXPECT_FALSE(ticket->Highlighted(7));
     EXPECT_EQ(ticket->HighlightedCount(), 6);
     ASSERT_EQ(clicks.size(), 7u);
-    EXPECT_EQ(clicks.back(), std::make_pair(7, false));
+    EXPECT_EQ(clicks.back(), (Clicked{7, false}));
 }
 
 TEST_F(TicketPressTest, ShiftPressSetsAndClearsTheBonus)
@@ -389,7 +405,7 @@ TEST_F(TicketPressTest, ShiftPressSetsAndClearsTheBonus)
     Do({19, Qt::LeftButton, Qt::ShiftModifier});  // the bonus: cleared
     EXPECT_FALSE(ticket->BonusSet());
     EXPECT_EQ(ticket->BonusNumber(), 99);
-    const std::vector<std::pair<int, bool>> expected{{19, false}, {19, true}, {19, true}};
+    const std::vector<Clicked> expected{{19, false}, {19, true}, {19, true}};
     EXPECT_EQ(clicks, expected);
 }
 

@@ -19,9 +19,10 @@ TEST(DrawCalendar, DrawNumbersGiveTheirDates)
         {500, 2000, 10, 7, 7},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.draw);
         const TDateTime date = DateOfDrawNumber(c.draw);
-        EXPECT_EQ(date, EncodeDate(c.y, c.m, c.d)) << c.draw;
-        EXPECT_EQ(DayOfWeek(date), c.weekday) << c.draw;
+        EXPECT_EQ(date, EncodeDate(c.y, c.m, c.d));
+        EXPECT_EQ(DayOfWeek(date), c.weekday);
     }
 }
 
@@ -37,8 +38,10 @@ TEST(DrawCalendar, DatesGiveTheFirstDrawOnOrAfterThem)
         // before the first draw: never below 1
         {1994, 11, 18, 1}, {1994, 11, 13, 1}, {1994, 1, 1, 1}, {1900, 1, 1, 1},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(DrawNumberOfDate(Text(c.y, c.m, c.d)), c.draw) << c.y << "-" << c.m << "-" << c.d;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.y << "-" << c.m << "-" << c.d);
+        EXPECT_EQ(DrawNumberOfDate(Text(c.y, c.m, c.d)), c.draw);
+    }
 }
 
 TEST(DrawCalendar, EveryDrawRoundTripsInDayFirstAndMonthFirstLocales)

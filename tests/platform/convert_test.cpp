@@ -14,8 +14,10 @@ TEST(Convert, StrToIntAcceptsDecimalHexAndSigns)
         {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}, {"$1F", 31}, {"0x31", 49},
         {"0XFFFFFFFF", -1}, {"00000000000000000001", 1},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(StrToInt(QString::fromLatin1(c.text)), c.value) << c.text;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(StrToInt(QString::fromLatin1(c.text)), c.value);
+    }
 }
 
 TEST(Convert, StrToIntRejectsWithTheMessage)
@@ -59,9 +61,10 @@ TEST_F(ShortDate, FollowsTheLocaleOrderAndSeparatorWithFourDigitYears)
         {QLocale::c(), "05/02/1997"},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
         SetShortDateLocale(c.locale);
-        EXPECT_EQ(DateToStr(d), QString::fromLatin1(c.text)) << c.locale.name().toStdString();
-        EXPECT_EQ(StrToDate(QString::fromLatin1(c.text)), d) << c.text;
+        EXPECT_EQ(DateToStr(d), QString::fromLatin1(c.text));
+        EXPECT_EQ(StrToDate(QString::fromLatin1(c.text)), d);
     }
 }
 

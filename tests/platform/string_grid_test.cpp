@@ -161,8 +161,9 @@ TEST_F(StringGridTest, KeysMoveTheCurrentRowAndEachMoveClicks)
     std::vector<int> expected;
     int last = 0;
     for (const auto &s : steps) {
+        SCOPED_TRACE(testing::Message() << "key " << s.key << " to row " << s.row);
         QTest::keyClick(&grid, s.key, s.modifiers);
-        EXPECT_EQ(grid.Row(), s.row) << "key " << s.key;
+        EXPECT_EQ(grid.Row(), s.row);
         EXPECT_GE(s.row, grid.TopRow());
         EXPECT_LT(s.row, grid.TopRow() + grid.VisibleRowCount());
         if (s.row != last)

@@ -117,39 +117,47 @@ TEST_F(AboutTest, VersionIsWrittenWithoutLeadingZeros)
     EXPECT_EQ(AboutBox->Version->Caption(), QStringLiteral("Version 12.5"));
 }
 
-TEST_F(AboutTest, OnlyEightClicksOnTheIconThenOkHideEverythingUntilAKey)
+namespace {
+// Clicks on the icon before OK, each in a fresh About box.
+struct IconClicksRow {
+    const char *name;
+    int clicks;
+    bool hidden;
+};
+void PrintTo(const IconClicksRow &row, std::ostream *os) { *os << row.clicks << " clicks"; }
+class AboutIconClicks : public AboutTest, public ::testing::WithParamInterface<IconClicksRow> {};
+} // namespace
+
+TEST_P(AboutIconClicks, OnlyEightThenOkHideEverythingUntilAKey)
 {
-    struct Case {
-        int clicks;
-        bool hidden;
-    };
-    for (const Case c : {Case{7, false}, Case{8, true}, Case{9, false}, Case{0, false}}) {
-        SCOPED_TRACE(c.clicks);
-        AboutBox->Free();
-        AboutBox = TForm::Create<TAboutBox>();
-        bool waited = false;
-        int visibleWhileWaiting = -1;
-        RunAbout([&] {
-            ClickIcon(c.clicks);
-            EXPECT_EQ(AboutBox->ClickCounter(), 2 * c.clicks);
-            WhenWaiting([&] {
-                waited = true;
-                visibleWhileWaiting = VisibleControls();
-                EXPECT_TRUE(AboutBox->isVisible());
-                QTest::keyClick(AboutBox, Qt::Key_Z);
-            });
-            QTest::mouseClick(AboutBox->btn_ok, Qt::LeftButton);
+    const IconClicksRow c = GetParam();
+    bool waited = false;
+    int visibleWhileWaiting = -1;
+    RunAbout([&] {
+        ClickIcon(c.clicks);
+        EXPECT_EQ(AboutBox->ClickCounter(), 2 * c.clicks);
+        WhenWaiting([&] {
+            waited = true;
+            visibleWhileWaiting = VisibleControls();
+            EXPECT_TRUE(AboutBox->isVisible());
+            QTest::keyClick(AboutBox, Qt::Key_Z);
         });
-        QCoreApplication::processEvents();
-        EXPECT_EQ(waited, c.hidden);
-        if (c.hidden) {
-            EXPECT_EQ(visibleWhileWaiting, 0);
-        }
-        EXPECT_FALSE(AboutBox->isVisible());
-        EXPECT_EQ(AboutBox->ClickCounter(), 0);
-        EXPECT_EQ(VisibleControls() == 0, c.hidden);
+        QTest::mouseClick(AboutBox->btn_ok, Qt::LeftButton);
+    });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(waited, c.hidden);
+    if (c.hidden) {
+        EXPECT_EQ(visibleWhileWaiting, 0);
     }
+    EXPECT_FALSE(AboutBox->isVisible());
+    EXPECT_EQ(AboutBox->ClickCounter(), 0);
+    EXPECT_EQ(VisibleControls() == 0, c.hidden);
 }
+
+INSTANTIATE_TEST_SUITE_P(Icon, AboutIconClicks,
+                         ::testing::Values(IconClicksRow{"Seven", 7, false}, IconClicksRow{"Eight", 8, true},
+                                           IconClicksRow{"Nine", 9, false}, IconClicksRow{"None", 0, false}),
+                         RowName());
 
 TEST_F(AboutTest, TheCounterStartsAgainAfterOk)
 {

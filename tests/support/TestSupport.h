@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <ostream>
+#include <string>
 
 // A temporary directory that the program takes as its executable's directory
 // for the lifetime of the object.
@@ -48,4 +50,15 @@ public:
 private:
     QTemporaryDir dir_;
     bool mounted_ = false;
+};
+
+// Table rows carry a `name`: a loop over rows opens each with SCOPED_TRACE(row.name) (or the
+// row's key where that names it); rows that each need a fresh window become TEST_P
+// parameters named by this generator (INSTANTIATE_TEST_SUITE_P(..., Values(...), RowName())).
+struct RowName {
+    template <class Row>
+    std::string operator()(const ::testing::TestParamInfo<Row> &info) const
+    {
+        return info.param.name;
+    }
 };

@@ -9,7 +9,6 @@
 #include <QByteArray>
 #include <QString>
 #include <gtest/gtest.h>
-#include <string>
 #include <vector>
 
 class TBitBtn;
@@ -18,16 +17,6 @@ class TStringGrid;
 
 // Builders and actions shared by the window tests.
 
-// Table rows carry a `name`: a loop over rows opens each with SCOPED_TRACE(row.name); rows
-// that each need a fresh window become TEST_P parameters named by this generator
-// (INSTANTIATE_TEST_SUITE_P(..., ::testing::Values(...), RowName())).
-struct RowName {
-    template <class Row>
-    std::string operator()(const ::testing::TestParamInfo<Row> &info) const
-    {
-        return info.param.name;
-    }
-};
 
 // Draws as rows of ball numbers, draw 1 first; the last number of a row is the bonus.
 using DrawRows = std::vector<std::vector<int>>;
