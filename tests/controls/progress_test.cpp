@@ -353,3 +353,22 @@ TEST_F(ProgressBarTest, SettersIgnoreUnchangedValues)
 }
 
 } // namespace
+
+// Runs a second time at a device pixel ratio of 2.
+TEST(DeviceRatioProgressBar, ImageIsSharpAndStandsOneLogicalPixelIn)
+{
+    QWidget parent;
+    TProgressBar bar(&parent);
+    bar.SetColor(clSilver);
+    bar.SetBounds(0, 0, 100, 30);
+    bar.SetPercent(50);
+    const int k = qRound(bar.devicePixelRatioF());
+    EXPECT_EQ(bar.Image().size(), QSize(100 * k, 30 * k));
+    const QImage &picture = bar.Picture();
+    // The frame one logical pixel in, one logical pixel wide; the fill to logical column 50.
+    EXPECT_EQ(picture.pixel(k, 15 * k) | 0xFF000000u, Rgb(clBlack));
+    EXPECT_EQ(picture.pixel(2 * k - 1, 15 * k) | 0xFF000000u, Rgb(clBlack));
+    EXPECT_EQ(picture.pixel(2 * k, 3 * k) | 0xFF000000u, Rgb(TProgressBar::BarColour));
+    EXPECT_EQ(picture.pixel(51 * k - 1, 3 * k) | 0xFF000000u, Rgb(TProgressBar::BarColour));
+    EXPECT_EQ(picture.pixel(51 * k, 3 * k) | 0xFF000000u, Rgb(clSilver));
+}
