@@ -29,7 +29,7 @@ std::vector<TBallCells> Walk(const TIntegerGrid &draws, int numbersPerDraw, cons
                 cells[static_cast<size_t>(p - 1)] = cell(table[static_cast<size_t>(ball)], static_cast<int16_t>(d));
         }
         if (progress)
-            progress(d);
+            progress(d, cells);
     }
     return rows;
 }

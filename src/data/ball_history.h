@@ -20,8 +20,9 @@ constexpr int ShownBallPositions = 7;
 
 // The ball cells of one draw, positions 1 to 7 at indexes 0 to 6.
 using TBallCells = std::array<int16_t, ShownBallPositions>;
-// Told the number of each draw once its cells are known.
-using TDrawProgress = std::function<void(int draw)>;
+// Told each draw, in order, as soon as its cells are known: a window writes the row and
+// moves its progress bar while the calculation goes on.
+using TDrawProgress = std::function<void(int draw, const TBallCells &cells)>;
 
 // Row d - 1 holds draw d: for each ball position up to numbersPerDraw, the draw in
 // which that ball's number was first drawn (the draw itself for a first appearance).

@@ -4,7 +4,6 @@
 #include "controls/Rptgrid.h"
 #include "data/ball_history.h"
 #include "platform/Buttons.h"
-#include "platform/Handler.h"
 #include "platform/Panel.h"
 #include "views/HistoryGrid.h"
 
@@ -72,7 +71,7 @@ Tfrm_first::Tfrm_first(QWidget *parent) : TForm(parent)
     grid_first->SetRowCount(1);
     grid_first->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect);
     grid_first->SetScrollBars(ssVertical);
-    grid_first->OnClick = [this] { RunHandler([this] { grid_firstClick(); }); };
+    grid_first->OnClick = [this] { grid_firstClick(); };
 
     Panel3->OnResize = [this] { Panel3Resize(); };
     AlignChildren(Panel1);

@@ -34,18 +34,19 @@ void CalculateHistory(TStringGrid &grid, TProgressBar &bar, THistoryCalculation 
     if (draws == 0)
         return;
 
-    const std::vector<TBallCells> rows =
-        calculation(*DrawResults, EffectiveNumbersPerDraw(), [&bar](int d) { bar.SetValue(static_cast<int16_t>(d)); });
-
+    // Each row is written as soon as its draw is done, then the bar moves on: the bar
+    // follows the whole work, and the rows written so far stay if anything fails.
     const int ballColumns = std::min(grid.ColCount() - 2, ShownBallPositions);
-    for (int d = 1; d <= draws; ++d) {
+    calculation(*DrawResults, EffectiveNumbersPerDraw(), [&](int d, const TBallCells &cells) {
+        if (d > draws)
+            return;
         const int r = d - 1;
         grid.SetCell(0, r, IntToStr(d));
         grid.SetCell(1, r, DateToStr(DateOfDrawNumber(static_cast<int16_t>(d))));
-        const TBallCells &cells = rows[static_cast<size_t>(r)];
         for (int p = 0; p < ballColumns; ++p)
             grid.SetCell(p + 2, r, cells[static_cast<size_t>(p)] == NoValue ? QString() : IntToStr(cells[static_cast<size_t>(p)]));
-    }
+        bar.SetValue(static_cast<int16_t>(d));
+    });
 }
 
 void ShowCurrentDrawInNumbers(const TStringGrid &grid)

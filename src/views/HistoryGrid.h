@@ -14,10 +14,9 @@ class TProgressBar;
 // grid's width, one pixel of grid line each.
 void LayoutHistoryColumns(TStringGrid &grid);
 
-// Empties the grid, sets the bar's range to 1 .. the number of draws, runs the
-// calculation with the bar following each draw, then writes row d - 1 for each draw d:
-// its number, its date and its ball cells (empty for NoValue). Without draws one empty
-// row remains.
+// Empties the grid, sets the bar's range to 1 .. the number of draws and runs the
+// calculation; as each draw d is done, row d - 1 gets its number, its date and its ball
+// cells (empty for NoValue) and the bar moves to d. Without draws one empty row remains.
 using THistoryCalculation = std::vector<TBallCells> (*)(const TIntegerGrid &, int, const TDrawProgress &);
 void CalculateHistory(TStringGrid &grid, TProgressBar &bar, THistoryCalculation calculation);
 

@@ -4,7 +4,6 @@
 #include "controls/Rptgrid.h"
 #include "data/ball_history.h"
 #include "platform/Buttons.h"
-#include "platform/Handler.h"
 #include "platform/Panel.h"
 #include "views/HistoryGrid.h"
 
@@ -78,7 +77,7 @@ Tfrm_last::Tfrm_last(QWidget *parent) : TForm(parent)
     grid_previous->SetRowCount(1);
     grid_previous->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect);
     grid_previous->SetScrollBars(ssVertical);
-    grid_previous->OnClick = [this] { RunHandler([this] { grid_previousClick(); }); };
+    grid_previous->OnClick = [this] { grid_previousClick(); };
 
     Panel3->OnResize = [this] { Panel3Resize(); };
     AlignChildren(Panel1);

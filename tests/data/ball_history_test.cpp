@@ -107,17 +107,22 @@ TEST(LastDrawnDistances, DrawsThreeTenAndElevenGiveEmptySevenAndOne)
     EXPECT_EQ(rows[9][0], 1);
 }
 
-TEST(BallHistory, ProgressIsToldEveryDrawInOrderAndNothingWithoutDraws)
+TEST(BallHistory, ProgressIsToldEveryDrawInOrderWithItsCellsAndNothingWithoutDraws)
 {
-    const auto grid = Draws({{1, 2}, {3, 4}, {5, 6}});
+    const auto grid = Draws({{1, 2}, {3, 1}, {2, 3}});
     for (auto calculate : {&FirstAppearances, &LastDrawnDistances}) {
         std::vector<int> told;
-        calculate(*grid, 7, [&](int d) { told.push_back(d); });
+        std::vector<TBallCells> cells;
+        const auto rows = calculate(*grid, 7, [&](int d, const TBallCells &c) {
+            told.push_back(d);
+            cells.push_back(c);
+        });
         EXPECT_EQ(told, (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(cells, rows);
 
         TIntegerGrid empty;
         told.clear();
-        EXPECT_TRUE(calculate(empty, 7, [&](int d) { told.push_back(d); }).empty());
+        EXPECT_TRUE(calculate(empty, 7, [&](int d, const TBallCells &) { told.push_back(d); }).empty());
         EXPECT_TRUE(told.empty());
     }
 }

@@ -92,7 +92,7 @@ protected:
     std::vector<QStringList> Expected()
     {
         std::vector<QStringList> rows;
-        const auto cells = T::Calculation(*DrawResults, EffectiveNumbersPerDraw(), {});
+        const auto cells = T::Calculation(*DrawResults, EffectiveNumbersPerDraw(), TDrawProgress());
         for (size_t i = 0; i < cells.size(); ++i) {
             const int d = static_cast<int>(i) + 1;
             QStringList row{IntToStr(d), DateToStr(DateOfDrawNumber(static_cast<int16_t>(d)))};
