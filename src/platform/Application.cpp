@@ -7,6 +7,8 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QToolTip>
@@ -45,14 +47,57 @@ protected:
         case QEvent::ToolTip:
             if (!app_.ShowHint())
                 return true;
+            if (app_.HintWindowClass() && watched->isWidgetType()) {
+                // A control without a hint leaves the event to its parent, as Qt does.
+                auto *control = static_cast<QWidget *>(watched);
+                if (control->toolTip().isEmpty())
+                    return false;
+                RunHandler([&] { app_.ActivateHint(control); });
+                event->accept();
+                return true;
+            }
             break;
         default:
             break;
         }
+        if (app_.HintControl())
+            WatchShowingHint(watched, event);
         return false;
     }
 
 private:
+    // A hint goes when the mouse leaves its control, or on a press, a key or a wheel.
+    void WatchShowingHint(QObject *watched, QEvent *event)
+    {
+        QWidget *control = app_.HintControl();
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+        case QEvent::ApplicationDeactivate:
+            app_.CancelHint();
+            break;
+        case QEvent::Leave:
+        case QEvent::Hide:
+        case QEvent::WindowDeactivate:
+            if (watched == control || watched == control->window() ||
+                (watched->isWidgetType() && static_cast<QWidget *>(watched)->isAncestorOf(control)))
+                app_.CancelHint();
+            break;
+        case QEvent::MouseMove:
+            // Windows see every move, also over controls that do not track the mouse.
+            if (watched->isWindowType()) {
+                const QPoint at = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+                if (!QRect(control->mapToGlobal(QPoint(0, 0)), control->size()).contains(at))
+                    app_.CancelHint();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
     TApplication &app_;
 };
 
@@ -118,6 +163,7 @@ void TApplication::SetHintPause(int milliseconds)
 {
     hintPause_ = std::max(0, milliseconds);
     QToolTip::hideText();
+    CancelHint();
 }
 
 void TApplication::SetShowHint(bool value)
@@ -125,8 +171,67 @@ void TApplication::SetShowHint(bool value)
     if (showHint_ == value)
         return;
     showHint_ = value;
-    if (!value)
+    if (!value) {
         QToolTip::hideText();
+        CancelHint();
+        delete hintWindow_.data();
+    }
+}
+
+void TApplication::SetHintColor(TColor color)
+{
+    hintColor_ = color;
+    if (THintWindow *window = HintWindow())
+        window->SetColor(color);
+}
+
+QWidget *TApplication::HintControl() const
+{
+    return hintWindow_ && hintWindow_->isVisible() ? hintControl_.data() : nullptr;
+}
+
+bool TApplication::ActivateHint(QWidget *control)
+{
+    const QString hint = control ? control->toolTip() : QString();
+    if (hint.isEmpty() || !hintWindowClass_ || !showHint_)
+        return false;
+    // Resting again on the control whose hint is up leaves the hint where it is.
+    if (HintControl() == control && HintWindow() && HintWindow()->Caption() == hint)
+        return true;
+    QWidget *owner = control->window();
+    THintWindow *window = HintWindow();
+    if (!window) {
+        window = hintWindowClass_();
+        window->SetColor(hintColor_);
+        hintWindow_ = window;
+    }
+    // The hint window belongs to the control's window (on Wayland its transient parent).
+    if (window->parentWidget() != owner) {
+        window->hide();
+        window->setParent(owner, window->windowFlags());
+    }
+    hintControl_ = control;
+    TRect rect = window->CalcHintRect(hint);
+    const TPoint pointer = MousePosition();
+    // Below the pointer's arrow, as tooltips sit.
+    rect = TRect{pointer.X, pointer.Y + 20, pointer.X + rect.Width(), pointer.Y + 20 + rect.Height()};
+    window->ActivateHint(rect, hint);
+    if (!hintHideTimer_) {
+        hintHideTimer_ = new QTimer(qApp);
+        hintHideTimer_->setSingleShot(true);
+        QObject::connect(hintHideTimer_, &QTimer::timeout, [this] { CancelHint(); });
+    }
+    hintHideTimer_->start(hintHidePause_);
+    return true;
+}
+
+void TApplication::CancelHint()
+{
+    hintControl_ = nullptr;
+    if (hintHideTimer_)
+        hintHideTimer_->stop();
+    if (THintWindow *window = HintWindow())
+        window->ReleaseHint();
 }
 
 void TApplication::ProcessMessages()

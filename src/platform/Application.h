@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/Form.h"
+#include "platform/HintWindow.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QIcon>
 #include <QString>
+#include <algorithm>
 #include <vector>
 
 // The Qt application with a last line of defence: an exception that escapes an event
@@ -36,12 +38,34 @@ public:
     QIcon Icon() const { return icon_; }
     void SetIcon(const QIcon &icon);
 
-    // Milliseconds the mouse rests on a control before its hint shows.
+    // Milliseconds the mouse rests on a control before its hint shows; setting it
+    // cancels a hint that is showing.
     int HintPause() const { return hintPause_; }
     void SetHintPause(int milliseconds);
+    // Milliseconds a hint stays up while the mouse stays on its control.
+    int HintHidePause() const { return hintHidePause_; }
+    void SetHintHidePause(int milliseconds) { hintHidePause_ = std::max(0, milliseconds); }
     // Hints (tooltips) of the whole application on or off; switching cancels a hint showing.
+    // Switching off frees the hint window; the next hint creates one of HintWindowClass.
     bool ShowHint() const { return showHint_; }
     void SetShowHint(bool value);
+    // The class of the hint window the application creates; empty: the toolkit's own
+    // tooltips. With a class, every control's tooltip text shows in that window.
+    const THintWindowClass &HintWindowClass() const { return hintWindowClass_; }
+    void SetHintWindowClass(THintWindowClass windowClass) { hintWindowClass_ = std::move(windowClass); }
+    // The colour the application gives a hint window it creates (light yellow).
+    TColor HintColor() const { return hintColor_; }
+    void SetHintColor(TColor color);
+    // The hint window now, if one was created (it belongs to the window of the control
+    // whose hint it showed last, and goes with it).
+    THintWindow *HintWindow() const { return qobject_cast<THintWindow *>(hintWindow_.data()); }
+    // The control whose hint is showing, or nullptr.
+    QWidget *HintControl() const;
+    // Shows the control's hint (its tooltip text) in the hint window at the mouse
+    // pointer; false if it has none or there is no hint window class.
+    bool ActivateHint(QWidget *control);
+    // Hides a hint that is showing.
+    void CancelHint();
 
     // Handles the events waiting now and returns.
     void ProcessMessages();
@@ -85,7 +109,13 @@ private:
     QString helpFile_;
     QIcon icon_;
     int hintPause_ = 800;
+    int hintHidePause_ = 10000;
     bool showHint_ = true;
+    THintWindowClass hintWindowClass_;
+    TColor hintColor_ = RGBColor(255, 255, 128);
+    QPointer<QWidget> hintWindow_;  // a plain QWidget pointer: it may be in its destructor
+    QPointer<QWidget> hintControl_;
+    class QTimer *hintHideTimer_ = nullptr;
     bool initialized_ = false;
     bool terminated_ = false;
     int exitCode_ = 0;

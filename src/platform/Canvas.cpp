@@ -337,6 +337,16 @@ void TCanvas::Polyline(const std::vector<TPoint> &points)
         LineTo(points[i].X, points[i].Y);
 }
 
+void TCanvas::Draw(int x, int y, const QImage &image)
+{
+    QPainter *p = Painter();
+    if (!p || image.isNull())
+        return;
+    p->setCompositionMode(QPainter::CompositionMode_Source);
+    p->drawImage(QPoint(x, y), image);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
 TColor TCanvas::Pixels(int x, int y)
 {
     const QImage *image = image_;

@@ -142,6 +142,10 @@ public:
     void Polyline(const std::vector<TPoint> &points);
     void Polyline(std::initializer_list<TPoint> points) { Polyline(std::vector<TPoint>(points)); }
 
+    // Copies the image with its top-left corner at (x, y), its pixels (alpha included)
+    // replacing what was there.
+    void Draw(int x, int y, const QImage &image);
+
     TColor Pixels(int x, int y);
     void SetPixels(int x, int y, TColor color);
 

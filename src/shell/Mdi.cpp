@@ -1,5 +1,6 @@
 #include "shell/Mdi.h"
 
+#include "controls/Bublehnt.h"
 #include "data/results_file.h"
 #include "platform/Application.h"
 #include "platform/Handler.h"
@@ -97,8 +98,10 @@ Tfrm_mdi::Tfrm_mdi(QWidget *parent) : TForm(parent)
     SetShowHint(true);
     SetBounds(55, 154, 673, 435);
     SetWindowState(wsMaximized);
-    // What the balloon hints of the main window ask of the application.
-    Application.SetHintPause(2000);
+    // Every hint of the application as a balloon, after two seconds.
+    BubbleHint1 = new TBubbleHint(this);
+    BubbleHint1->setObjectName(QStringLiteral("BubbleHint1"));
+    BubbleHint1->SetPause(2000);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class QAction;
+class TBubbleHint;
 class QMdiArea;
 class QMenu;
 class QMenuBar;
@@ -27,6 +28,7 @@ public:
     explicit Tfrm_mdi(QWidget *parent = nullptr);
 
     QMenuBar *MainMenu1 = nullptr;
+    TBubbleHint *BubbleHint1 = nullptr;
     QMenu *File1 = nullptr;
     QAction *mnu_file_options = nullptr;
     QAction *mnu_file_exit = nullptr;
