@@ -1,0 +1,116 @@
+#include "BenchSupport.h"
+
+#include "controls/Scatter.h"
+#include "data/pair_count.h"
+#include "data/results_file.h"
+#include "platform/Application.h"
+#include "platform/Buttons.h"
+#include "views/Pairs.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+namespace {
+
+struct Results {
+    QTemporaryDir dir;
+    explicit Results(int draws)
+    {
+        SetExeDirectoryOverride(dir.path());
+        QFile f(dir.filePath(ResultsFileName));
+        f.open(QIODevice::WriteOnly);
+        f.write(GeneratedResultsFile(draws));
+        f.close();
+        LoadResults();
+    }
+    ~Results()
+    {
+        FreeResults();
+        SetExeDirectoryOverride(QString());
+    }
+};
+
+void BM_PairCount(benchmark::State &state)
+{
+    Results results(9248);
+    const TIntegerGrid &grid = *DrawResults;
+    RunAgainstBaseline(
+        state, [&] { benchmark::DoNotOptimize(CountPairs(grid, 7).Total()); },
+        [&] {
+            // Baseline: the same loops over the table, forming the 21 pairs of each draw
+            // without counting them.
+            int64_t sum = 0;
+            for (int d = 1; d <= grid.RowCount(); ++d)
+                for (int i = 1; i <= 7; ++i) {
+                    const int a = grid.GetValue(uint16_t(d), uint16_t(i));
+                    for (int j = i + 1; j <= 7; ++j) {
+                        const int b = grid.GetValue(uint16_t(d), uint16_t(j));
+                        sum += b > a ? a * 256 + b : b * 256 + a;
+                    }
+                }
+            benchmark::DoNotOptimize(sum);
+        });
+}
+BENCHMARK(BM_PairCount)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+struct Window {
+    Tfrm_pairs *w = TForm::Create<Tfrm_pairs>();
+    Window()
+    {
+        w->resize(573, 430);
+        w->show();
+        QApplication::processEvents();
+    }
+    ~Window() { delete w; }
+};
+
+void BM_PairsCalculateClick(benchmark::State &state)
+{
+    Results results(9248);
+    Window window;
+    Tfrm_pairs *w = window.w;
+    const int redrawsBefore = w->ScatterChart1->RedrawCount();
+    int runs = 0;
+    RunAgainstBaseline(
+        state,
+        [&] {
+            w->btn_calculate->click();  // the count, the progress bar, the chart
+            ++runs;
+        },
+        [&] {
+            // Baseline: only the event processing the calculation does after each draw.
+            for (int d = 1; d <= 9248; ++d)
+                Application.ProcessMessages();
+        });
+    state.counters["chart_redraws_per_click"] = runs ? double(w->ScatterChart1->RedrawCount() - redrawsBefore) / runs : 0;
+    state.counters["rows"] = w->ScatterChart1->Rows();
+}
+BENCHMARK(BM_PairsCalculateClick)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_ScatterMouseMove(benchmark::State &state)
+{
+    Results results(9248);
+    Window window;
+    Tfrm_pairs *w = window.w;
+    w->btn_calculate->click();
+    TScatterChart *chart = w->ScatterChart1;
+    int redrawsBefore = -1;
+    int moves = 0;
+    RunAgainstBaseline(
+        state,
+        [&] {
+            if (redrawsBefore < 0)
+                redrawsBefore = chart->RedrawCount();
+            const QPointF at(60 + moves % 300, 40 + moves % 250);
+            QMouseEvent move(QEvent::MouseMove, at, chart->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(chart, &move);
+            ++moves;
+        },
+        [&] { chart->Redraw(); });  // baseline: one rebuild of the whole picture
+    state.counters["redraws_per_move"] = moves ? double(chart->RedrawCount() - redrawsBefore) / moves : 0;
+}
+BENCHMARK(BM_ScatterMouseMove)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+}  // namespace
