@@ -162,9 +162,11 @@ void TScatterChart::SetBounds(int left, int top, int width, int height)
 void TScatterChart::resizeEvent(QResizeEvent *event)
 {
     TGraphicControl::resizeEvent(event);
-    // Alignment sizes the control without SetBounds; the picture follows it the same way.
+    // Alignment sizes the control without SetBounds; the picture follows it the same
+    // way, and the paint event that follows the resize shows it (painting at once from
+    // inside a resize can leave the window's other controls unpainted).
     if (FitBitmap() && !inSetBounds_ && HasParent())
-        RunHandler([this] { Redraw(); });
+        RunHandler([this] { Rebuild(false); });
 }
 
 void TScatterChart::ColorChanged()
@@ -180,7 +182,9 @@ void TScatterChart::FontChanged()
     TGraphicControl::FontChanged();
 }
 
-void TScatterChart::Redraw()
+void TScatterChart::Redraw() { Rebuild(true); }
+
+void TScatterChart::Rebuild(bool show)
 {
     if (!drawEnabled_)
         return;
@@ -257,8 +261,12 @@ void TScatterChart::Redraw()
         canvas.Rectangle(0, 0, w - 1, h - 1);
     }
     canvas.Release();
-    if (!destroying_)
+    if (destroying_)
+        return;
+    if (show)
         PaintNow();
+    else
+        Invalidate();
 }
 
 void TScatterChart::PaintCell(int r, int c, int left, int bottom, int right, int top)

@@ -90,6 +90,8 @@ protected:
 
 private:
     bool FitBitmap();
+    // Redraw; show: at once, else at the next paint event.
+    void Rebuild(bool show);
     void PaintCell(int r, int c, int left, int bottom, int right, int top);
     void DrawMark(int x, int y);
     void DrawSelection();

@@ -1,4 +1,5 @@
 #include "controls/Scatter.h"
+#include "platform/Panel.h"
 
 #include <QApplication>
 #include <QTest>
@@ -404,6 +405,27 @@ TEST(ScatterSizes, TinyAndEmptyControlsNeitherCrashNorDivideByZero)
         QTest::mouseMove(&chart, QPoint(0, 0));
         EXPECT_EQ(chart.Bitmap().size(), size);
     }
+}
+
+TEST(ScatterSizes, AlignmentResizesThePictureWhichTheNextPaintShows)
+{
+    TPanel panel;
+    panel.resize(200, 100);
+    auto *chart = new TScatterChart(&panel);
+    chart->SetColor(clWhite);
+    chart->SetStyle(ctGrid);
+    SetWidgetAlign(chart, alClient);
+    chart->SetCount(1, 1, 1);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.resize(300, 160);
+    QApplication::processEvents();
+    const QImage &bitmap = chart->Bitmap();
+    ASSERT_EQ(bitmap.size(), chart->size());
+    ASSERT_GT(chart->Width(), 250);
+    // One cell fills the chart inside its frame, at the new size.
+    EXPECT_EQ(bitmap.pixel(chart->Width() - 3, chart->Height() - 3) | 0xFF000000u, qRgb(255, 0, 0));
+    EXPECT_EQ(chart->Picture().pixel(chart->Width() - 3, chart->Height() - 3) | 0xFF000000u, qRgb(255, 0, 0));
 }
 
 }  // namespace
