@@ -6,8 +6,7 @@
 #include "platform/Application.h"
 #include "platform/Buttons.h"
 #include "shell/ShellFixture.h"
-#include "support/RecordingDialogs.h"
-#include "support/TestSupport.h"
+#include "support/WindowTest.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,24 +19,11 @@
 
 namespace {
 
-using Draws = std::vector<std::vector<int>>;
-
-QByteArray FileOf(const Draws &draws)
+// Seven numbers per draw, all of one remainder by 7 (so 1 and 2, or 3 and 18, never
+// meet, and 42 and 49 are the last pair with a larger number).
+DrawRows SpreadDraws(int n, int salt = 0)
 {
-    QByteArray out("[Number Information]\r\nfrom=49\r\nhow many=7\r\n[user numbers]\r\n");
-    for (size_t i = 0; i < draws.size(); ++i) {
-        out += QByteArray::number(static_cast<int>(i) + 1) + '=';
-        for (int v : draws[i])
-            out += QByteArray::number(v) + ' ';
-        out += "\r\n";
-    }
-    return out;
-}
-
-// Seven different numbers per draw, spread over 1 to 49.
-Draws SampleDraws(int n, int salt = 0)
-{
-    Draws draws;
+    DrawRows draws;
     for (int d = 1; d <= n; ++d) {
         std::vector<int> row;
         for (int j = 0; j < 7; ++j)
@@ -57,29 +43,20 @@ QPoint CellCentre(TScatterChart *chart, int row, int column)
     return QPoint(x, y);
 }
 
-class PairsWindow : public ::testing::Test {
+class PairsWindow : public WindowTest {
 protected:
-    void Open(const Draws &draws)
+    void Open(const DrawRows &draws)
     {
-        dir.Write(ResultsFileName, FileOf(draws));
-        LoadResults();
-        w = TForm::Create<Tfrm_pairs>();
-        w->resize(573, 430);
-        w->show();
+        LoadFile(FileOf(draws));
+        w = OpenForm<Tfrm_pairs>(573, 430);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-        QApplication::processEvents();
     }
     void TearDown() override
     {
         delete w;
         w = nullptr;
-        FreeResults();
     }
-    void Calculate()
-    {
-        ASSERT_TRUE(w->btn_calculate->isEnabled());
-        QTest::mouseClick(w->btn_calculate, Qt::LeftButton);
-    }
+    void Calculate() { Click(w->btn_calculate); }
     // Runs action once the calculation has started, from inside its event processing.
     void During(std::function<void()> action)
     {
@@ -90,14 +67,12 @@ protected:
     }
     QRgb Shown(QPoint p) { return w->ScatterChart1->Picture().pixel(p) | 0xFF000000u; }
 
-    TempExeDir dir;
-    RecordingDialogs dialogs;
     Tfrm_pairs *w = nullptr;
 };
 
 TEST_F(PairsWindow, AsDesignedBeforeTheFirstCalculation)
 {
-    Open(SampleDraws(3));
+    Open(SpreadDraws(3));
     EXPECT_EQ(w->Caption(), "Frequency of Pairs");
     EXPECT_EQ(w->HelpContext(), 106);
     EXPECT_EQ(w->Panel1->width(), 93);
@@ -145,12 +120,12 @@ TEST_F(PairsWindow, OneDrawGivesItsTwentyOnePairsAndAShadedChart)
     EXPECT_EQ(chart->Hint(), "click to get more details");
     EXPECT_TRUE(w->btn_calculate->isEnabled());
     EXPECT_FALSE(w->Calculating());
-    EXPECT_EQ(dialogs.Count(), 0);
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 TEST_F(PairsWindow, PressedCellTellsItsCountAboveTheDiagonalOnly)
 {
-    Draws draws = SampleDraws(40);
+    DrawRows draws = SpreadDraws(40);
     for (int d = 0; d < 12; ++d)
         draws.push_back({18, 3, 20 + d, 34, 41, 45, 49});
     Open(draws);
@@ -169,24 +144,24 @@ TEST_F(PairsWindow, PressedCellTellsItsCountAboveTheDiagonalOnly)
         {20, 20, nullptr},
     };
     for (const Case &c : cases) {
-        dialogs.Clear();
+        boxes.Clear();
         QTest::mouseClick(chart, Qt::LeftButton, {}, CellCentre(chart, c.row, c.column));
         EXPECT_EQ(chart->SelectedRow(), c.row);
         EXPECT_EQ(chart->SelectedColumn(), c.column);
         if (!c.message) {
-            EXPECT_EQ(dialogs.Count(), 0) << c.row << "," << c.column;
+            EXPECT_EQ(boxes.Count(), 0) << c.row << "," << c.column;
             continue;
         }
-        ASSERT_EQ(dialogs.Count(), 1) << c.row << "," << c.column;
-        const RecordedBox &box = dialogs.Boxes()[0];
+        ASSERT_EQ(boxes.Count(), 1) << c.row << "," << c.column;
+        const RecordedBox &box = boxes.Boxes()[0];
         EXPECT_EQ(box.text, c.message);
         EXPECT_FALSE(box.plain);
         EXPECT_EQ(box.type, mtInformation);
         EXPECT_EQ(box.buttons, TMsgDlgButtons(mbOK));
     }
-    dialogs.Clear();
+    boxes.Clear();
     QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(2, 50));  // the row numbers' margin
-    EXPECT_EQ(dialogs.Count(), 0);
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 TEST_F(PairsWindow, NoDrawsLeaveTheChartEmptyAndPressesSilent)
@@ -196,13 +171,13 @@ TEST_F(PairsWindow, NoDrawsLeaveTheChartEmptyAndPressesSilent)
     EXPECT_EQ(w->progress_pair->MaxValue(), 0);
     EXPECT_EQ(w->ScatterChart1->Rows(), 0);
     QTest::mouseClick(w->ScatterChart1, Qt::LeftButton, {}, QPoint(100, 100));
-    EXPECT_EQ(dialogs.Count(), 0);
+    EXPECT_EQ(boxes.Count(), 0);
     EXPECT_TRUE(w->btn_calculate->isEnabled());
 }
 
 TEST_F(PairsWindow, EventsRunAfterEachDrawWhileTheButtonStaysDisabled)
 {
-    Open(SampleDraws(300));
+    Open(SpreadDraws(300));
     int ticks = 0;
     QTimer ticker;
     ticker.setInterval(0);
@@ -241,7 +216,7 @@ TEST_F(PairsWindow, ResultsReloadedOrFreedDuringTheCountDoNotDisturbIt)
     const Case cases[] = {
         {"saved and reloaded with other draws",
          [](TempExeDir &d) {
-             d.Write(ResultsFileName, FileOf(SampleDraws(5, 11)));
+             d.Write(ResultsFileName, FileOf(SpreadDraws(5, 11)));
              LoadResults();
          }},
         {"freed", [](TempExeDir &) { FreeResults(); }},
@@ -249,7 +224,7 @@ TEST_F(PairsWindow, ResultsReloadedOrFreedDuringTheCountDoNotDisturbIt)
     for (const Case &c : cases) {
         delete w;
         w = nullptr;
-        Open(SampleDraws(200));
+        Open(SpreadDraws(200));
         During([&] { c.meanwhile(dir); });
         Calculate();
         int total = 0;
@@ -258,7 +233,7 @@ TEST_F(PairsWindow, ResultsReloadedOrFreedDuringTheCountDoNotDisturbIt)
                 total += w->ScatterChart1->GetCount(r, col);
         EXPECT_EQ(total, 21 * 200) << c.what << ": the draws as they were when Calculate was pressed";
         EXPECT_TRUE(w->btn_calculate->isEnabled()) << c.what;
-        EXPECT_EQ(dialogs.Count(), 0) << c.what;
+        EXPECT_EQ(boxes.Count(), 0) << c.what;
     }
     // The next press counts the results as they are now.
     Calculate();
@@ -267,19 +242,19 @@ TEST_F(PairsWindow, ResultsReloadedOrFreedDuringTheCountDoNotDisturbIt)
 
 TEST_F(PairsWindow, PressesDuringTheCountTellNothing)
 {
-    Open(SampleDraws(100));
+    Open(SpreadDraws(100));
     Calculate();
     const QPoint cell = CellCentre(w->ScatterChart1, 1, 40);
     During([&] { QTest::mouseClick(w->ScatterChart1, Qt::LeftButton, {}, cell); });
     Calculate();
-    EXPECT_EQ(dialogs.Count(), 0) << "a count of 0 while counting would be wrong";
+    EXPECT_EQ(boxes.Count(), 0) << "a count of 0 while counting would be wrong";
 }
 
 class PairsInMainWindow : public ShellTest {};
 
 TEST_F(PairsInMainWindow, ToolsOpensItAndClosingItWhileCountingOnlyMinimisesIt)
 {
-    dir.Write(ResultsFileName, FileOf(SampleDraws(200)));
+    dir.Write(ResultsFileName, FileOf(SpreadDraws(200)));
     ShowMain();
     ASSERT_TRUE(frm_mdi->mnu_pair->isEnabled());
     frm_mdi->mnu_pair->trigger();
