@@ -470,5 +470,5 @@ void TScatterChart::MouseDown(TMouseButton, TShiftState, int x, int y)
 void TScatterChart::CellClick(int16_t row, int16_t column)
 {
     if (OnClick)
-        OnClick(row, column);
+        RunHandler([&] { OnClick(row, column); });
 }
