@@ -59,6 +59,7 @@ Tfrm_first::Tfrm_first(QWidget *parent) : TForm(parent)
 
     Label2 = new QLabel(QStringLiteral("Shows draw in which number was first drawn. Colour indicates repetition"), Panel3);
     Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setWordWrap(true);
     Label2->adjustSize();
     SetWidgetAlign(Label2, alTop);
 
@@ -91,6 +92,12 @@ void Tfrm_first::LayoutColumns()
 
 void Tfrm_first::Panel3Resize()
 {
+    // The caption is long: it wraps rather than being cut where the window is narrow.
+    const int fit = Label2->heightForWidth(Label2->width());
+    if (fit > 0 && fit != Label2->height()) {
+        Label2->resize(Label2->width(), fit);
+        AlignChildren(Panel3);
+    }
     LayoutColumns();
 }
 

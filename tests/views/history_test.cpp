@@ -267,6 +267,19 @@ TEST_F(FirstAppearanceWindow, IsDesignedAsItsTableSays)
     EXPECT_EQ(WidgetAlign(w->Label2), alTop);
 }
 
+TEST_F(FirstAppearanceWindow, ItsLongCaptionWrapsRatherThanBeingCut)
+{
+    Open(FileOf({}));
+    for (int width : {552, 320, 1000}) {
+        SCOPED_TRACE(width);
+        w->resize(width, 430);
+        QApplication::processEvents();
+        EXPECT_EQ(w->Label2->width(), AlignClientRect(w->Panel3).width());
+        EXPECT_GE(w->Label2->height(), w->Label2->heightForWidth(w->Label2->width()));
+        EXPECT_EQ(w->grid_first->y(), w->Label2->geometry().bottom() + 1);
+    }
+}
+
 TEST_F(LastDrawnWindow, IsDesignedAsItsTableSays)
 {
     Open(FileOf({}));
