@@ -332,6 +332,23 @@ TEST_F(ProgressBarTest, AlignedBarFollowsItsParentsSize)
     EXPECT_EQ(aligned->Image().pixel(aligned->Width() - 2, 5) | 0xFF000000u, Rgb(clBlack));
 }
 
+TEST_F(ProgressBarTest, ColourAndFontChangesRedrawAtOnce)
+{
+    bar->SetPercent(0);
+    ASSERT_GT(Count(BackText), 0);
+    bar->SetColor(clWhite);
+    EXPECT_EQ(At(60, 3), Rgb(clWhite));
+    // A font taller than the bar: the image's canvas measures with it, so no text.
+    const int before = bar->redraws;
+    bar->SetFont(TFont("MS Sans Serif", -40, clBlack));
+    EXPECT_EQ(bar->redraws - before, 1);
+    int inside = 0;
+    for (int y = 2; y < 29; ++y)
+        for (int x = 2; x < 99; ++x)
+            inside += At(x, y) != Rgb(clWhite);
+    EXPECT_EQ(inside, 0);
+}
+
 TEST_F(ProgressBarTest, SettersIgnoreUnchangedValues)
 {
     bar->SetStyle(pbBars);

@@ -2,6 +2,7 @@
 #include "ShellFixture.h"
 
 #include "controls/Rptgrid.h"
+#include "controls/Ticket.h"
 #include "platform/Buttons.h"
 #include "platform/StringGrid.h"
 #include "views/First.h"
@@ -70,6 +71,11 @@ TEST_F(HistoryWindowsTest, ToolsOpenEachWindowOnceAndAClickSelectsTheDrawWithout
         ClickRow(w.grid(), row);
         QCoreApplication::processEvents();
         EXPECT_EQ(frm_numbers->grid_numbers->Row(), row);
+        // Scrolled into view there, and shown on its ticket.
+        const TStringGrid *list = frm_numbers->grid_numbers;
+        EXPECT_LE(list->TopRow(), row);
+        EXPECT_LT(row, list->TopRow() + list->VisibleRowCount());
+        EXPECT_EQ(frm_numbers->ticket1->BonusNumber(), list->Cells(8, row).toInt());
         EXPECT_EQ(frm_numbers->grid_current->Cells(0, 0), QString::number(row + 1));
         EXPECT_EQ(area->activeSubWindow(), form->SubWindow());
 
