@@ -428,4 +428,37 @@ TEST(ScatterSizes, AlignmentResizesThePictureWhichTheNextPaintShows)
     EXPECT_EQ(chart->Picture().pixel(chart->Width() - 3, chart->Height() - 3) | 0xFF000000u, qRgb(255, 0, 0));
 }
 
+// Also run at QT_SCALE_FACTOR=2 (tests/CMakeLists.txt runs DeviceRatio* twice).
+TEST(DeviceRatioScatter, TheKeptPictureHasTheScreensResolutionAndIsCopiedOneToOne)
+{
+    QWidget form;
+    form.resize(200, 200);
+    auto *chart = new TScatterChart(&form);
+    chart->SetColor(clWhite);
+    chart->SetStyle(ctGrid);
+    chart->SetBounds(0, 0, 100, 100);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    chart->SetCount(1, 1, 1);
+    chart->SetCount(1, 2, 2);  // shades 128 and 255 in two halves
+    const qreal ratio = chart->devicePixelRatioF();
+    const int r = static_cast<int>(ratio);
+    const QImage &bitmap = chart->Bitmap();
+    EXPECT_EQ(bitmap.size(), QSize(100 * r, 100 * r));
+    EXPECT_EQ(bitmap.pixel(49 * r + r - 1, 50 * r) | 0xFF000000u, qRgb(128, 0, 0));
+    EXPECT_EQ(bitmap.pixel(50 * r, 50 * r) | 0xFF000000u, qRgb(255, 0, 0));
+    QTest::mouseMove(chart, QPoint(20, 30));
+    const QImage &shown = chart->Picture();
+    ASSERT_EQ(shown.size(), bitmap.size());
+    const int mx = chart->MouseX();  // QTest may round the position at a scale factor
+    ASSERT_NEAR(mx, 20, 1);
+    // The black line of the crosshair is one logical pixel; beside it the white ones, then the picture.
+    for (int dx = 0; dx < r; ++dx) {
+        EXPECT_EQ(shown.pixel(mx * r + dx, 80 * r) | 0xFF000000u, qRgb(0, 0, 0));
+        EXPECT_EQ(shown.pixel((mx + 1) * r + dx, 80 * r) | 0xFF000000u, qRgb(255, 255, 255));
+    }
+    EXPECT_EQ(shown.pixel((mx + 2) * r, 80 * r), chart->Bitmap().pixel((mx + 2) * r, 80 * r));
+    EXPECT_EQ(shown.pixel(60 * r, 80 * r), chart->Bitmap().pixel(60 * r, 80 * r));
+}
+
 }  // namespace
