@@ -195,9 +195,14 @@ bool TApplication::ActivateHint(QWidget *control)
     const QString hint = control ? control->toolTip() : QString();
     if (hint.isEmpty() || !hintWindowClass_ || !showHint_)
         return false;
-    // Resting again on the control whose hint is up leaves the hint where it is.
-    if (HintControl() == control && HintWindow() && HintWindow()->Caption() == hint)
-        return true;
+    // Resting again on the control whose hint is up leaves the hint where it is, unless
+    // the pointer is so far away that a hint there would not touch this one.
+    if (HintControl() == control && HintWindow() && HintWindow()->Caption() == hint) {
+        const QRect up = HintWindow()->geometry();
+        const TPoint p = MousePosition();
+        if (up.adjusted(-up.width(), -up.height(), up.width(), up.height()).contains(QPoint(p.X, p.Y)))
+            return true;
+    }
     QWidget *owner = control->window();
     THintWindow *window = HintWindow();
     if (!window) {

@@ -36,7 +36,7 @@ class BubbleHintTest : public ::testing::Test {
 protected:
     BubbleHintTest()
     {
-        form.setGeometry(100, 100, 300, 200);
+        form.setGeometry(100, 100, 600, 200);
         save = new TBitBtn(&form);
         save->setGeometry(20, 20, 80, 30);
         save->SetHint(kText);
@@ -44,6 +44,9 @@ protected:
         cancel->setGeometry(120, 20, 80, 30);
         cancel->SetHint(QStringLiteral("not shown"));
         cancel->SetShowHint(false);
+        chart = new QWidget(&form);
+        chart->setGeometry(10, 60, 580, 120);
+        chart->setToolTip(QStringLiteral("Click to see number in grid below"));
         hint = new TBubbleHint(&form);
         form.show();
     }
@@ -68,6 +71,7 @@ protected:
     QWidget form;
     TBitBtn *save = nullptr;
     TBitBtn *cancel = nullptr;
+    QWidget *chart = nullptr;
     TBubbleHint *hint = nullptr;
 };
 
@@ -133,6 +137,20 @@ TEST_F(BubbleHintTest, TheControlsHintTextReachesTheBalloonAtThePointer)
     EXPECT_TRUE(Showing());
     QTest::mouseClick(save, Qt::LeftButton);
     EXPECT_FALSE(Showing());
+}
+
+// Resting again on a large control moves the balloon only where it would not touch
+// the one showing.
+TEST_F(BubbleHintTest, BalloonFollowsThePointerAcrossALargeControl)
+{
+    RestOn(chart, QPoint(570, 110));
+    ASSERT_TRUE(Showing());
+    const QRect first = Balloon()->geometry();
+    EXPECT_EQ(first.bottomRight() + QPoint(1, 1), chart->mapToGlobal(QPoint(570, 110)));
+    RestOn(chart, QPoint(520, 100));
+    EXPECT_EQ(Balloon()->geometry(), first);
+    RestOn(chart, QPoint(140, 110));
+    EXPECT_EQ(Balloon()->geometry().bottomRight() + QPoint(1, 1), chart->mapToGlobal(QPoint(140, 110)));
 }
 
 // The balloon in the hint colour with black text and a solid black outline, a
