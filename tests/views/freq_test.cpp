@@ -5,11 +5,9 @@
 #include "data/results_file.h"
 #include "platform/Application.h"
 #include "platform/Buttons.h"
-#include "platform/Handler.h"
 #include "platform/Screen.h"
 #include "platform/StringGrid.h"
-#include "support/RecordingDialogs.h"
-#include "support/TestSupport.h"
+#include "support/WindowTest.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -21,19 +19,7 @@
 
 namespace {
 
-QByteArray FileOf(const std::vector<std::vector<int>> &draws, int from = 49)
-{
-    QByteArray out("[Number Information]\r\nfrom=" + QByteArray::number(from) + "\r\nhow many=7\r\n[user numbers]\r\n");
-    for (size_t i = 0; i < draws.size(); ++i) {
-        out += QByteArray::number(static_cast<int>(i) + 1) + '=';
-        for (int v : draws[i])
-            out += QByteArray::number(v) + ' ';
-        out += "\r\n";
-    }
-    return out;
-}
-
-const std::vector<std::vector<int>> TwoDraws = {{1, 2, 3, 4, 5, 6, 7}, {1, 8, 9, 10, 11, 12, 13}};
+const DrawRows TwoDraws = {{1, 2, 3, 4, 5, 6, 7}, {1, 8, 9, 10, 11, 12, 13}};
 
 // Runs a function at every paint of a widget (the controls paint at once on each change).
 class PaintSpy : public QObject {
@@ -50,31 +36,16 @@ private:
     std::function<void()> onPaint_;
 };
 
-class FrequencyWindow : public ::testing::Test {
+class FrequencyWindow : public WindowTest {
 protected:
-    FrequencyWindow() { SetExceptionReporter([](const QString &m) { Application.ShowException(m); }); }
-
     void Open(const QByteArray &file)
     {
-        dir.Write(ResultsFileName, file);
-        LoadResults();
-        w = TForm::Create<Tfrm_frequency>();
-        w->show();
-        w->resize(580, 367);
+        LoadFile(file);
+        w = OpenForm<Tfrm_frequency>(580, 367);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-        QApplication::processEvents();
     }
-    void TearDown() override
-    {
-        delete w;
-        w = nullptr;
-        FreeResults();
-    }
-    void Calculate()
-    {
-        ASSERT_TRUE(w->btn_calculate->isEnabled());
-        QTest::mouseClick(w->btn_calculate, Qt::LeftButton);
-    }
+    ~FrequencyWindow() override { delete w; }
+    void Calculate() { Click(w->btn_calculate); }
     QStringList Row(int row) const
     {
         QStringList out;
@@ -98,8 +69,6 @@ protected:
         QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(static_cast<int>((number - 0.5) * bar), chart->Height() / 2));
     }
 
-    TempExeDir dir;
-    RecordingDialogs boxes;
     Tfrm_frequency *w = nullptr;
 };
 
