@@ -154,7 +154,7 @@ void TFrequencyChart::Redraw()
     c.Pen().SetColor(axisColor_);
     c.Brush().SetStyle(bsClear);
     c.Rectangle(0, 0, Width() - 1, Height() - 1);
-    PaintNow();
+    ShowPicture();
 }
 
 void TFrequencyChart::DrawBars()

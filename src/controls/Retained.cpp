@@ -33,8 +33,22 @@ void TRetainedCanvas::resizeEvent(QResizeEvent *event)
 {
     TGraphicControl::resizeEvent(event);
     // A layout sets the size without SetBounds; the picture follows it the same way.
-    if (FitBitmap() && HasParent())
+    if (FitBitmap() && HasParent()) {
+        inResize_ = true;
+        struct Done {
+            bool &flag;
+            ~Done() { flag = false; }
+        } done{inResize_};
         Redraw();
+    }
+}
+
+void TRetainedCanvas::ShowPicture()
+{
+    if (inResize_)
+        Invalidate();
+    else
+        PaintNow();
 }
 
 bool TRetainedCanvas::FitBitmap()

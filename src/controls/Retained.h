@@ -26,10 +26,13 @@ public:
     TCanvas &BitmapCanvas() { return bitmapCanvas_; }
 
     // Rebuilds the picture. The base clears it to Color; descendants call it first,
-    // draw their content and end by showing the picture (PaintNow).
+    // draw their content and end with ShowPicture.
     virtual void Redraw();
 
 protected:
+    // Shows the rebuilt picture at once; inside a resize event, at the paint that follows
+    // (painting at once while a window is being shown loses the parents' first paint).
+    void ShowPicture();
     // Copies the bitmap onto the control at (1, 1) while DrawEnabled is on and there is a parent.
     void Paint() override;
     void resizeEvent(QResizeEvent *event) override;
@@ -39,6 +42,7 @@ private:
     bool FitBitmap();
 
     bool drawEnabled_ = true;
+    bool inResize_ = false;
     QImage bitmap_;
     TCanvas bitmapCanvas_;
 };

@@ -1,6 +1,7 @@
 #include "controls/Freqency.h"
 #include "platform/RealInteger.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
@@ -346,6 +347,37 @@ TEST_F(ChartTest, DrawingOffShowsNothingUntilItIsOnAgain)
     EXPECT_EQ(chart->Picture(), shown);
     chart->SetDrawEnabled(true);
     EXPECT_NE(chart->Picture(), shown);
+}
+
+// Painting at once inside a resize event, while a window is being shown, loses the
+// parents' first paint: a layout's resize rebuilds the picture and shows it at the next paint.
+TEST_F(ChartTest, LayoutResizeRebuildsAndShowsAtTheNextPaint)
+{
+    Columns({1, 2});
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    QApplication::processEvents();
+    int paints = 0;
+    struct Spy : QObject {
+        int &n;
+        explicit Spy(int &count) : n(count) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            n += e->type() == QEvent::Paint;
+            return false;
+        }
+    } spy(paints);
+    chart->installEventFilter(&spy);
+    const int redraws = chart->redraws;
+    chart->setGeometry(0, 0, 300, 150);
+    EXPECT_EQ(chart->redraws, redraws + 1);
+    EXPECT_EQ(chart->Bitmap().size(), QSize(300, 150) * qRound(chart->devicePixelRatioF()));
+    EXPECT_EQ(paints, 0);
+    QApplication::processEvents();
+    EXPECT_GE(paints, 1);
+    EXPECT_EQ(chart->Picture().pixel(1, 1) | 0xFF000000u, Rgb(clBlack));
+    EXPECT_EQ(chart->Picture().pixel(299, 149 - chart->LabelHeight()) | 0xFF000000u, Rgb(clBlack));  // the frame's right edge
+    chart->removeEventFilter(&spy);
 }
 
 TEST_F(ChartTest, FontHeightSetsTheLabelStrip)
