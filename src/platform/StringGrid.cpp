@@ -339,6 +339,32 @@ void TStringGrid::SetFixedColor(TColor color)
     viewport()->update();
 }
 
+void TStringGrid::SetEnabled(bool value)
+{
+    if (value == enabled_)
+        return;
+    enabled_ = value;
+    if (!value) {
+        enabledFocus_ = focusPolicy();
+        setFocusPolicy(Qt::NoFocus);
+        if (hasFocus())
+            focusNextChild();
+        if (hasFocus())
+            clearFocus();
+    } else {
+        setFocusPolicy(enabledFocus_);
+    }
+    viewport()->update();
+}
+
+void TStringGrid::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    // Enabled the Qt way (a parent enabled or disabled) counts as well.
+    if (event->type() == QEvent::EnabledChange)
+        viewport()->update();
+}
+
 void TStringGrid::SetFont(const TFont &font)
 {
     font_ = font;
@@ -425,6 +451,13 @@ void TStringGrid::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollBars();
+    // The current row stays in view whatever the new size (a restored maximised window).
+    if (event->oldSize() != event->size() && row_ >= fixedRows_) {
+        if (row_ < topRow_)
+            SetTopRow(row_);
+        else if (row_ >= topRow_ + FitRows())
+            SetTopRow(row_ - FitRows() + 1);
+    }
 }
 
 // ---- the current cell
@@ -483,7 +516,7 @@ void TStringGrid::FocusCell(int col, int row, bool clickAlways)
 
 void TStringGrid::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton || !enabled_)
         return;
     setFocus(Qt::MouseFocusReason);
     event->accept();
@@ -500,7 +533,7 @@ void TStringGrid::mouseReleaseEvent(QMouseEvent *event) { event->accept(); }
 
 void TStringGrid::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!(event->buttons() & Qt::LeftButton))
+    if (!(event->buttons() & Qt::LeftButton) || !enabled_)
         return;
     QPoint at = event->position().toPoint();
     int col, row;
@@ -514,6 +547,10 @@ void TStringGrid::mouseMoveEvent(QMouseEvent *event)
 
 void TStringGrid::keyPressEvent(QKeyEvent *event)
 {
+    if (!enabled_) {
+        event->ignore();
+        return;
+    }
     bool ctrl = event->modifiers() & Qt::ControlModifier;
     bool rowSelect = options_ & goRowSelect;
     int col = col_, row = row_;

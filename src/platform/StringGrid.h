@@ -91,8 +91,10 @@ public:
     void SetFixedColor(TColor color);
     const TFont &Font() const { return font_; }
     void SetFont(const TFont &font);
-    bool Enabled() const { return isEnabled(); }
-    void SetEnabled(bool value) { setEnabled(value); }
+    // A disabled grid still scrolls (wheel, scroll bars) so its rows can be looked
+    // through, but neither mouse nor keys change its current cell, and it takes no focus.
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool value);
 
     // The cell's rectangle in the viewport (empty when the cell is not in view).
     TRect CellRect(int col, int row) const;
@@ -130,6 +132,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void PaintCells(QPainter &painter, const QRect &area);
@@ -171,5 +174,7 @@ private:
     TFont font_;
     TCanvas canvas_;
     bool syncingBars_ = false;
+    bool enabled_ = true;
+    Qt::FocusPolicy enabledFocus_ = Qt::StrongFocus;
     int fitRows_ = 1;  // FitRows() as of the last layout, for the cheap test in SetCell
 };

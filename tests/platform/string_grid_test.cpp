@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <vector>
@@ -190,16 +191,57 @@ TEST_F(StringGridTest, MouseSelectsNonFixedCellsAndWheelScrolls)
     EXPECT_EQ(grid.Row(), 4);  // scrolling alone moves no current row
 }
 
-TEST_F(StringGridTest, DisabledGridIgnoresInput)
+// A disabled grid can still be looked through: wheel and scroll bar move it, but no
+// click, drag or key changes its current row, and it gives up the focus.
+TEST_F(StringGridTest, DisabledGridScrollsButIgnoresSelection)
 {
     Show();
+    grid.setFocus();
     grid.SetEnabled(false);
+    EXPECT_FALSE(grid.Enabled());
+    EXPECT_FALSE(grid.hasFocus());
+    EXPECT_EQ(grid.focusPolicy(), Qt::NoFocus);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCentre(3, 4));
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, CellCentre(3, 1));
+    QTest::mouseMove(grid.viewport(), CellCentre(3, 5));
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, CellCentre(3, 5));
     QTest::keyClick(&grid, Qt::Key_Down);
+    QTest::keyClick(&grid, Qt::Key_End);
     EXPECT_EQ(grid.Row(), 0);
     EXPECT_TRUE(clicks.empty());
+
+    QWheelEvent wheel(QPointF(50, 50), grid.mapToGlobal(QPoint(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid.viewport(), &wheel);
+    EXPECT_GT(grid.TopRow(), 0);
+    grid.verticalScrollBar()->setValue(30);
+    EXPECT_EQ(grid.TopRow(), 30);
+    EXPECT_EQ(grid.Row(), 0);
+
     grid.SetRow(3);  // code still moves it
     EXPECT_EQ(clicks, std::vector<int>{3});
+    grid.SetEnabled(true);
+    EXPECT_EQ(grid.focusPolicy(), Qt::StrongFocus);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCentre(3, grid.TopRow() + 1));
+    EXPECT_EQ(grid.Row(), grid.TopRow() + 1);
+}
+
+// However the grid is resized, the current row ends in view.
+TEST_F(StringGridTest, TheCurrentRowStaysInViewOnEveryResize)
+{
+    Show();
+    struct Step {
+        int row;
+        int height;
+    };
+    for (const Step step : {Step{45, 600}, Step{45, 100}, Step{45, 45}, Step{2, 45}, Step{2, 1000}, Step{30, 200}}) {
+        SCOPED_TRACE(testing::Message() << "row " << step.row << ", height " << step.height);
+        grid.SetRow(step.row);
+        grid.resize(300, step.height);
+        QApplication::processEvents();
+        EXPECT_LE(grid.TopRow(), step.row);
+        EXPECT_LT(step.row, grid.TopRow() + std::max(1, grid.VisibleRowCount()));
+    }
 }
 
 TEST_F(StringGridTest, CellsAreFilledByKindBeforeDrawCellAndDrawnWithState)

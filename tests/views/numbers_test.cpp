@@ -68,7 +68,7 @@ protected:
     }
     Offered State() const
     {
-        return {.grid = w->grid_numbers->isEnabled(),
+        return {.grid = w->grid_numbers->Enabled(),
                 .ticket = w->ticket1->isEnabled(),
                 .add = w->btn_add->isEnabled(),
                 .edit = w->btn_edit->isEnabled(),
