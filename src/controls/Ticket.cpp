@@ -2,6 +2,9 @@
 
 #include "platform/Handler.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
+
 #include <algorithm>
 
 namespace {
@@ -17,6 +20,7 @@ uint8_t ByteSize(int pixels) { return static_cast<uint8_t>(std::clamp(pixels, 0,
 TLotteryTicket::TLotteryTicket(QWidget *parent) : TGraphicControl(parent)
 {
     // The members start with their creation values (see the header).
+    setFocusPolicy(Qt::StrongFocus);
     ShowAllNumbers();
     columns_ = 5;
     UpdateRows(false);
@@ -318,9 +322,51 @@ void TLotteryTicket::Paint()
                 continue;
             if (number > maxNumbers_)
                 return;
-            PaintCell(number, CellRect(number));
+            const TRect cell = CellRect(number);
+            PaintCell(number, cell);
+            if (number == focusNumber_ && FocusMarkShown()) {
+                // A frame inside the cell in the colour of its text, so it shows on the cell.
+                const bool bonus = enableBonus_ && bonusSet_ && number == bonusNumber_;
+                canvas.Pen().SetColor(highlighted_[number] ? clWhite : bonus ? bonusTextColour_ : clBlack);
+                canvas.Brush().SetStyle(bsClear);
+                canvas.Rectangle(cell.Left + 2, cell.Top + 2, cell.Right - 2, cell.Bottom - 2);
+            }
         }
     }
+}
+
+bool TLotteryTicket::FocusMarkShown() const
+{
+    return keyboardMark_ && hasFocus() && isEnabled() && focusNumber_ >= 1 && focusNumber_ <= maxNumbers_;
+}
+
+void TLotteryTicket::RepaintNumber(int number)
+{
+    if (number < 1 || number > maxNumbers_ || !drawEnabled_ || !HasParent())
+        return;
+    const uint8_t only = paintOnlyNumber_;
+    const bool erase = eraseBackground_;
+    Canvas().Brush().SetColor(Color());
+    Canvas().FillRect(CellRect(number));
+    paintOnlyNumber_ = static_cast<uint8_t>(number);
+    eraseBackground_ = false;
+    PaintNow();
+    paintOnlyNumber_ = only;
+    eraseBackground_ = erase;
+}
+
+void TLotteryTicket::MoveFocusMark(int number, bool shown)
+{
+    if (number < 1 || number > maxNumbers_)
+        return;
+    const bool wasShown = FocusMarkShown();
+    const int old = focusNumber_;
+    focusNumber_ = static_cast<uint8_t>(number);
+    keyboardMark_ = shown;
+    if (wasShown && (old != number || !FocusMarkShown()))
+        RepaintNumber(old);
+    if (FocusMarkShown() && (old != number || !wasShown))
+        RepaintNumber(number);
 }
 
 // The old platform gave up the processor twice per cell here; a preemptive system needs no such yield.
@@ -423,7 +469,13 @@ void TLotteryTicket::MouseDown(TMouseButton button, TShiftState shift, int x, in
     row = std::clamp<int64_t>(row, 0, rows_ - 1);
     col = std::clamp<int64_t>(col, 0, columns_ - 1);
     const uint8_t number = static_cast<uint8_t>(columns_ * row + col + 1);
+    // The keyboard goes on from the pressed number; the mark shows again at the next key.
+    MoveFocusMark(number, false);
+    Press(number, shift & ssShift);
+}
 
+void TLotteryTicket::Press(uint8_t number, bool shift)
+{
     // Leave the press state however the handler ends, also by an exception.
     struct PressState {
         TLotteryTicket &ticket;
@@ -437,7 +489,7 @@ void TLotteryTicket::MouseDown(TMouseButton button, TShiftState shift, int x, in
     if (number == 0 || number > maxNumbers_)
         return;  // an empty cell of the last row
 
-    if (shift & ssShift) {
+    if (shift) {
         if (markOnClick_) {
             if (number == bonusNumber_) {
                 ClearBonus();
@@ -455,4 +507,68 @@ void TLotteryTicket::MouseDown(TMouseButton button, TShiftState shift, int x, in
         if (OnClick)
             RunHandler([&] { OnClick(number, false); });
     }
+}
+
+void TLotteryTicket::keyPressEvent(QKeyEvent *event)
+{
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    int number = focusNumber_;
+    switch (event->key()) {
+    case Qt::Key_Left: --number; break;
+    case Qt::Key_Right: ++number; break;
+    case Qt::Key_Up: number -= columns_; break;
+    case Qt::Key_Down: number += columns_; break;
+    case Qt::Key_Home: number = 1; break;
+    case Qt::Key_End: number = maxNumbers_; break;
+    case Qt::Key_Space:
+        if (mods & ~Qt::ShiftModifier) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+        RunHandler([&] {
+            MoveFocusMark(focusNumber_, true);
+            Press(focusNumber_, mods & Qt::ShiftModifier);
+        });
+        return;
+    default:
+        // Enter, Escape and the rest belong to the window.
+        event->ignore();
+        return;
+    }
+    if (mods != Qt::NoModifier) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // A move off the numbers (beyond the first or last, or into the empty cells) stays put.
+    RunHandler([&] { MoveFocusMark(number >= 1 && number <= maxNumbers_ ? number : focusNumber_, true); });
+}
+
+void TLotteryTicket::focusInEvent(QFocusEvent *event)
+{
+    TGraphicControl::focusInEvent(event);
+    // Reached by Tab or from code, the keyboard is in use; a click says the mouse is; a
+    // window coming back to the front leaves it as it was.
+    bool byKeyboard = keyboardMark_;
+    switch (event->reason()) {
+    case Qt::MouseFocusReason: byKeyboard = false; break;
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason: break;
+    default: byKeyboard = true; break;
+    }
+    keyboardMark_ = false;  // not drawn before: nothing to take away
+    RunHandler([&] { MoveFocusMark(focusNumber_, byKeyboard); });
+}
+
+void TLotteryTicket::focusOutEvent(QFocusEvent *event)
+{
+    TGraphicControl::focusOutEvent(event);
+    // Painted without the mark: hasFocus() is already false.
+    if (keyboardMark_)
+        RunHandler([&] { RepaintNumber(focusNumber_); });
 }

@@ -16,6 +16,8 @@ using TClickNumberEvent = std::function<void(uint8_t number, bool bonus)>;
 
 // The numbers 1 to MaxNumbers of a lottery ticket in Columns columns. Pressing a
 // number marks or unmarks it (Shift: makes it the bonus or clears the bonus).
+// From the keyboard: the arrow keys (and Home, End) move a focus mark over the
+// numbers, Space presses the marked number and Shift+Space presses it with Shift.
 // Setters ignore unchanged values; most paint at once, so callers that change
 // several things switch DrawEnabled off and back on around them.
 class TLotteryTicket : public TGraphicControl {
@@ -85,6 +87,10 @@ public:
     bool TextShown() const { return textShown_; }
     // The cell of a number (from 1), counted over the grid even beyond MaxNumbers.
     TRect CellRect(int number) const;
+    // The number the keyboard acts on; its cell carries the focus mark while the
+    // ticket has the keyboard focus (not after a mouse press).
+    uint8_t FocusNumber() const { return focusNumber_; }
+    bool FocusMarkShown() const;
 
     static TColor ColourForNumber(int number);
 
@@ -95,8 +101,17 @@ protected:
     void ColorChanged() override;
     void FontChanged() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    // What a press on a number does (mouse or keyboard).
+    void Press(uint8_t number, bool shift);
+    void MoveFocusMark(int number, bool shown);
+    // Paints one number's cell again over a fresh background (the focus mark may lie
+    // outside its shape).
+    void RepaintNumber(int number);
     void ShowAllNumbers();
     void ClearHighlights();
     void ClearBonus();
@@ -126,6 +141,8 @@ private:
     uint8_t minCellWidth_ = 20;
     uint8_t minCellHeight_ = 20;
     uint8_t paintOnlyNumber_ = 0;
+    uint8_t focusNumber_ = 1;
+    bool keyboardMark_ = false;
     bool bonusSet_ = false;
     bool drawEnabled_ = true;
     bool enableBonus_ = true;

@@ -469,4 +469,65 @@ TEST_F(TicketPressTest, HandlerExceptionLeavesThePressState)
     EXPECT_EQ(Fill(20), Rgb(clBlack));
 }
 
+// The keyboard alone: arrows, Home and End move the focus mark over the numbers (never
+// off them), Space presses the marked number, Shift+Space presses it with Shift.
+TEST_F(TicketPressTest, KeysMoveTheFocusMarkAndSpacePressesTheMarkedNumber)
+{
+    ticket->SetStyle(LtsNumbers);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ticket->clearFocus();
+    ticket->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(ticket->hasFocus());
+    EXPECT_TRUE(ticket->FocusMarkShown());
+    struct Step {
+        Qt::Key key;
+        int focus;
+    };
+    const Step steps[] = {{Qt::Key_Right, 2}, {Qt::Key_Down, 7}, {Qt::Key_End, 49}, {Qt::Key_Right, 49},
+                          {Qt::Key_Down, 49}, {Qt::Key_Up, 44}, {Qt::Key_Home, 1}, {Qt::Key_Left, 1},
+                          {Qt::Key_Up, 1},    {Qt::Key_Down, 6}, {Qt::Key_Left, 5}};
+    for (const Step &step : steps) {
+        QTest::keyClick(ticket, step.key);
+        EXPECT_EQ(ticket->FocusNumber(), step.focus) << QTest::toString(step.key);
+    }
+    EXPECT_TRUE(clicks.empty());
+
+    // The mark: a frame two pixels inside the cell, in the colour of the cell's text.
+    auto mark = [&](int number) {
+        const TRect r = ticket->CellRect(number);
+        return At(r.Left + 2, (r.Top + r.Bottom) / 2);
+    };
+    EXPECT_EQ(mark(5), Rgb(clBlack));
+    EXPECT_EQ(mark(6), Rgb(clWhite));
+
+    QTest::keyClick(ticket, Qt::Key_Space);
+    EXPECT_TRUE(ticket->Highlighted(5));
+    EXPECT_EQ(mark(5), Rgb(clWhite));  // white on the black of a marked number
+    QTest::keyClick(ticket, Qt::Key_Right);
+    QTest::keyClick(ticket, Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_TRUE(ticket->BonusSet());
+    EXPECT_EQ(ticket->BonusNumber(), 6);
+    QTest::keyClick(ticket, Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_FALSE(ticket->BonusSet());
+    const std::vector<Clicked> expected{{5, false}, {6, true}, {6, true}};
+    EXPECT_EQ(clicks, expected);
+    EXPECT_EQ(mark(5), Rgb(clBlack));  // the old cell lost its mark
+
+    // A click puts the keyboard there, without a mark until the next key.
+    Do({20, Qt::LeftButton, {}});
+    EXPECT_EQ(ticket->FocusNumber(), 20);
+    EXPECT_FALSE(ticket->FocusMarkShown());
+    EXPECT_EQ(mark(6), Rgb(clWhite));
+    QTest::keyClick(ticket, Qt::Key_Down);
+    EXPECT_EQ(ticket->FocusNumber(), 25);
+    EXPECT_TRUE(ticket->FocusMarkShown());
+
+    // Disabled, keys do nothing.
+    ticket->SetEnabled(false);
+    QTest::keyClick(ticket, Qt::Key_Space);
+    EXPECT_FALSE(ticket->Highlighted(25));
+    EXPECT_EQ(clicks.size(), 4u);
+}
+
 }  // namespace
