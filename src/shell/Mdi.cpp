@@ -9,6 +9,7 @@
 #include "views/Numbers.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -116,6 +117,30 @@ Tfrm_mdi::Tfrm_mdi(QWidget *parent) : TForm(parent)
     area_->setBackground(palette().color(QPalette::Dark));
     layout->addWidget(area_);
     BuildMenu();
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        RunHandler([&] { KeepFocusInActiveChild(now); });
+    });
+}
+
+Tfrm_mdi::~Tfrm_mdi()
+{
+    // Focus moves while the widgets below go; this part of the window is gone by then.
+    disconnect(focusWatch_);
+}
+
+void Tfrm_mdi::KeepFocusInActiveChild(QWidget *now)
+{
+    // With the focus on the frame or the empty client area, the active child's Alt+letters
+    // and Enter and Escape would reach nothing: the keyboard goes to that child instead.
+    if (!now || !(now == this || now == area_ || now == area_->viewport()))
+        return;
+    QMdiSubWindow *sub = area_->activeSubWindow();
+    if (!sub || sub->isMinimized() || !sub->widget() || !sub->isVisible())
+        return;
+    QWidget *form = sub->widget();
+    QWidget *last = form->focusWidget();
+    QWidget *target = last && last != form && form->isAncestorOf(last) && last->isEnabled() && last->isVisible() ? last : form;
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 void Tfrm_mdi::BuildMenu()

@@ -26,6 +26,7 @@ class Tfrm_mdi : public TForm {
     Q_OBJECT
 public:
     explicit Tfrm_mdi(QWidget *parent = nullptr);
+    ~Tfrm_mdi() override;
 
     QMenuBar *MainMenu1 = nullptr;
     TBubbleHint *BubbleHint1 = nullptr;
@@ -65,12 +66,14 @@ private:
     void MoveHelpRight();
     void UpdateWindowMenu();
     void mnu_cascadeClick();
+    void KeepFocusInActiveChild(QWidget *now);
     void mnu_file_exitClick();
     void mnu_help_aboutClick();
     void Contents1Click();
 
     QMdiArea *area_ = nullptr;
     QList<QAction *> windowItems_;
+    QMetaObject::Connection focusWatch_;
 };
 
 extern Tfrm_mdi *frm_mdi;

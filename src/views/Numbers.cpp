@@ -167,14 +167,17 @@ Tfrm_numbers::Tfrm_numbers(QWidget *parent) : TForm(parent)
     ticket1->SetHideStyle(LthsHide);
     ticket1->SetMarkOnClick(true);
     ticket1->SetDrawEnabled(true);
-    ticket1->SetHint(QStringLiteral("Click a number to mark it; Shift+click for the bonus ball"));
+    ticket1->SetHint(QStringLiteral("Click a number to mark it; Shift+click for the bonus ball. "
+                                    "Keys: arrows move, Space marks, Shift+Space sets the bonus"));
     ticket1->OnClick = [this](uint8_t, bool) { ticket1Click(); };
 
     btn_accept = new TBitBtn(Panel3);
     btn_accept->setObjectName(QStringLiteral("btn_accept"));
     btn_accept->SetBounds(8, 272, 49, 25);
     btn_accept->SetGlyph(TBitBtn::TickGlyph(18, false), TBitBtn::TickGlyph(18, true));
-    btn_accept->SetHint(QStringLiteral("Accept the numbers marked on the ticket"));
+    btn_accept->SetHint(QStringLiteral("Accept the numbers marked on the ticket (Enter)"));
+    btn_accept->SetShowHint(true);
+    btn_accept->SetDefault(true);
     btn_accept->SetVisible(false);
     btn_accept->OnClick = [this] { btn_acceptClick(); };
 
@@ -182,7 +185,9 @@ Tfrm_numbers::Tfrm_numbers(QWidget *parent) : TForm(parent)
     btn_noaccept->setObjectName(QStringLiteral("btn_noaccept"));
     btn_noaccept->SetBounds(56, 272, 49, 25);
     btn_noaccept->SetGlyph(TBitBtn::CrossGlyph(18, false), TBitBtn::CrossGlyph(18, true));
-    btn_noaccept->SetHint(QStringLiteral("Cancel: discard the numbers marked"));
+    btn_noaccept->SetHint(QStringLiteral("Cancel: discard the numbers marked (Esc)"));
+    btn_noaccept->SetShowHint(true);
+    btn_noaccept->SetCancel(true);
     btn_noaccept->SetVisible(false);
     btn_noaccept->OnClick = [this] { btn_noacceptClick(); };
 
@@ -322,6 +327,13 @@ void Tfrm_numbers::SetEditing(bool editing)
     btn_add->SetEnabled(!editing);
     btn_edit->SetEnabled(!editing && any);
     grid_numbers->SetEnabled(!editing);
+    // The keyboard goes where the work is: the ticket while editing, the list after.
+    if (isVisible()) {
+        if (editing)
+            ticket1->setFocus(Qt::OtherFocusReason);
+        else
+            grid_numbers->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void Tfrm_numbers::btn_addClick()
