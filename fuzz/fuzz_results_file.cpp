@@ -1,12 +1,14 @@
 // Arbitrary bytes as an INI file and as LOTNUM.INI: nothing may crash, and what is
 // saved must load back to the same draws.
 #include "data/results_file.h"
+#include "platform/Convert.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -16,13 +18,19 @@ namespace {
 
 QString g_dir;
 
+// The grid of the Drawn Numbers window over DrawResults; optionally shorter (the last
+// draws deleted) and with one row entered as 1 2 3 4 5 6 7.
 class TableSource : public TCellSource {
 public:
-    int RowCount() const override { return DrawResults ? DrawResults->RowCount() : 0; }
+    int rows = -1;
+    int changedRow = 0;
+    int RowCount() const override { return rows >= 0 ? rows : DrawResults ? DrawResults->RowCount() : 0; }
     QString CellText(int column, int row) const override
     {
         if (column < 2)
             return QString::number(row + 1);
+        if (row + 1 == changedRow)
+            return QString::number(column - 1);
         return QString::number(DrawResults->GetValue(static_cast<uint16_t>(row + 1), static_cast<uint16_t>(column - 1)));
     }
 };
@@ -91,11 +99,68 @@ void ExerciseIni(const QByteArray &bytes)
             std::abort();
 }
 
+// The draws as the INI class reads them, by the loader's rules: each key in file order
+// with its first occurrence's value; keys that are no draw, empty values and values
+// that cannot be read are passed over.
+struct Reference {
+    int16_t highest = 49, perDraw = 7;
+    std::vector<std::array<int16_t, 7>> rows;
+};
+
+Reference ReadWithIni(const QByteArray &bytes)
+{
+    TIniFile ini(QStringLiteral("/nonexistent/fuzz.ini"));
+    ini.LoadFromBytes(bytes);
+    Reference ref;
+    ref.highest = static_cast<int16_t>(ini.ReadInteger(SectionNumberInfo, QStringLiteral("from"), 49));
+    ref.perDraw = static_cast<int16_t>(ini.ReadInteger(SectionNumberInfo, QStringLiteral("how many"), 7));
+    const int columns = ref.perDraw >= 1 && ref.perDraw <= 7 ? ref.perDraw : 7;
+    ini.ForEachEntry(SectionUserNumbers, [&](QStringView key, QStringView value) {
+        int32_t d = 0;
+        if (!TryStrToInt(key, d) || d < 1 || d > 9248 || value.isEmpty())
+            return;
+        std::array<uint8_t, 7> balls{};
+        try {
+            balls = DecodeDrawLine(value);
+        } catch (const EConvertError &) {
+            return;
+        }
+        if (ref.rows.size() < static_cast<size_t>(d))
+            ref.rows.resize(static_cast<size_t>(d));
+        std::array<int16_t, 7> row{};
+        for (int j = 0; j < columns; ++j)
+            row[static_cast<size_t>(j)] = balls[static_cast<size_t>(j)];
+        ref.rows[static_cast<size_t>(d) - 1] = row;
+    });
+    return ref;
+}
+
+bool SameAsReference(const Reference &ref)
+{
+    if (HighestNumber != ref.highest || NumbersPerDraw != ref.perDraw || DrawResults->RowCount() != ref.rows.size())
+        return false;
+    for (size_t r = 0; r < ref.rows.size(); ++r)
+        for (int j = 0; j < 7; ++j)
+            if (DrawResults->GetValue(static_cast<uint16_t>(r + 1), static_cast<uint16_t>(j + 1)) != ref.rows[r][static_cast<size_t>(j)])
+                return false;
+    return true;
+}
+
+QByteArray ReadBack(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        std::abort();
+    return f.readAll();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    g_dir = QDir::tempPath() + QStringLiteral("/analysis-fuzz-") + QString::number(QCoreApplication::applicationPid());
+    // On a memory file system where there is one: every input is saved several times.
+    const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    g_dir = base + QStringLiteral("/analysis-fuzz-") + QString::number(QCoreApplication::applicationPid());
     QDir().mkpath(g_dir);
     SetExeDirectoryOverride(g_dir);
     return 0;
@@ -120,7 +185,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         loaded = false;
     }
     if (loaded && DrawResults) {
-        // Save what was read and read it back: the same draws.
+        // The loader reads as the INI class does.
+        if (!SameAsReference(ReadWithIni(bytes)))
+            std::abort();
+        // Save what was read and read it back: the same draws; saving that again
+        // changes no byte.
         std::vector<std::vector<int16_t>> before;
         const int columns = EffectiveNumbersPerDraw();
         for (int r = 1; r <= DrawResults->RowCount(); ++r) {
@@ -131,6 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         TableSource source;
         SaveResults(source);
+        const QByteArray saved = ReadBack(path);
         LoadResults();
         if (static_cast<size_t>(DrawResults->RowCount()) != before.size())
             std::abort();
@@ -138,6 +208,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             for (int j = 1; j <= columns; ++j)
                 if (DrawResults->GetValue(static_cast<uint16_t>(r), static_cast<uint16_t>(j)) != before[static_cast<size_t>(r - 1)][static_cast<size_t>(j - 1)])
                     std::abort();
+        SaveResults(source);
+        if (ReadBack(path) != saved)
+            std::abort();
+        // A changed draw and a deleted one: the reload shows exactly that.
+        if (!before.empty()) {
+            TableSource changed;
+            changed.rows = static_cast<int>(before.size()) - 1;
+            changed.changedRow = static_cast<int>(before.size() + 1) / 2;
+            SaveResults(changed);
+            LoadResults();
+            for (int r = 1; r <= changed.rows; ++r)
+                for (int j = 1; j <= columns; ++j) {
+                    const int16_t want = r == changed.changedRow ? static_cast<int16_t>(j) : before[static_cast<size_t>(r - 1)][static_cast<size_t>(j - 1)];
+                    if (DrawResults->GetValue(static_cast<uint16_t>(r), static_cast<uint16_t>(j)) != want)
+                        std::abort();
+                }
+            if (DrawResults->RowCount() > changed.rows)
+                std::abort();
+        }
     }
     FreeResults();
     HighestNumber = 49;

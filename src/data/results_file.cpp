@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
+#include <cstring>
 #include <algorithm>
 #include <optional>
 
@@ -91,24 +93,6 @@ void ParseNumbersInto(QStringView text, int16_t *out, size_t count)
     }
 }
 
-int32_t KeyToInt(QStringView key)
-{
-    if (key.size() > 0 && key.size() <= 9) {
-        int32_t value = 0;
-        bool plain = true;
-        for (const QChar c : key) {
-            if (!IsDigit(c)) {
-                plain = false;
-                break;
-            }
-            value = value * 10 + (c.unicode() - u'0');
-        }
-        if (plain)
-            return value;
-    }
-    return StrToInt(key);
-}
-
 } // namespace
 
 std::vector<int16_t> ParseNumberList(QStringView text, int highestIndex)
@@ -128,84 +112,553 @@ std::array<uint8_t, 7> DecodeDrawLine(QStringView value)
     return out;
 }
 
+namespace {
+
+// The file is read and written here directly, by the INI rules of TIniFile (names without
+// regard to case, blanks around keys and values, ";" comments, the first of duplicated
+// sections and keys), without building the general model: a load or a save of thousands of
+// draws is one pass over the bytes. The fuzz target checks that both read alike.
+
+bool IsBlankByte(uint8_t c)
+{
+    return c == ' ' || (c >= 9 && c <= 13) || c == 0x85 || c == 0xA0;
+}
+
+bool SameAsciiName(const char *p, qsizetype n, QLatin1StringView name)
+{
+    if (n != name.size())
+        return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        char c = p[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+        if (c != name[i].toLatin1())
+            return false;
+    }
+    return true;
+}
+
+enum class Region : uint8_t { Other, Info, Numbers, Late };
+
+struct Span {
+    int32_t start = 0, end = 0;
+    qsizetype size() const { return end - start; }
+};
+
+// One line of the file, as the saver needs it.
+struct FileLine {
+    int32_t start = 0, next = 0; // the line's bytes, and where the next line starts
+    Span key;                    // empty unless an entry
+    Region region = Region::Other;
+    uint16_t draw = 0;           // in "user numbers": the draw its key names (1 to 9248), else 0
+};
+
+enum class Status : uint8_t { None, Empty, Failed, Stored };
+
+// What the first occurrence of a key in "user numbers" holds.
+struct FirstKey {
+    int32_t line = -1;
+    Span key, value;
+    uint16_t draw = 0;
+    Status status = Status::None;
+    std::array<uint8_t, 7> numbers{};
+};
+
+struct Scan {
+    bool bom = false;
+    bool keepLines = false;
+    QByteArray lineEnd = "\r\n";
+    std::vector<FileLine> lines;
+    bool hasInfo = false, hasNumbers = false;
+    int32_t infoHeader = -1, numbersHeader = -1;
+    int32_t fromLine = -1, howManyLine = -1; // first occurrences in "Number Information"
+    Span fromValue, howManyValue;
+
+    // Per draw: the numbers stored, the line that stored them (to be replaced when the
+    // user changes the draw) or, for a draw never stored, the last line naming it.
+    std::vector<std::array<uint8_t, 7>> numbers;
+    std::vector<int32_t> lineOf;
+    std::vector<int32_t> writer;       // first-occurrence line whose value is in numbers
+    std::vector<FirstKey> firstByDraw; // plain decimal keys: by draw number
+    QHash<QString, FirstKey> firstByName; // any other key, by its folded name
+    uint16_t rowCount = 0;
+    std::vector<std::pair<int32_t, Span>> unread;
+
+    // The per-draw tables grow with the highest draw named, so that a small file costs little.
+    void Ensure(int d)
+    {
+        if (static_cast<size_t>(d) < lineOf.size())
+            return;
+        const size_t size = std::min<size_t>(std::max<size_t>(static_cast<size_t>(d) + 1, lineOf.size() * 2), HighestCalendarDraw + 1);
+        numbers.resize(size);
+        lineOf.resize(size, -1);
+        writer.resize(size, -1);
+        firstByDraw.resize(size);
+    }
+    int32_t LineOf(int d) const { return static_cast<size_t>(d) < lineOf.size() ? lineOf[static_cast<size_t>(d)] : -1; } // first-occurrence lines not read as draws, and their keys
+};
+
+// Decodes the first seven runs of digits of value (at most 255 characters), each cut to
+// its low 8 bits. A run too long for 32 bits fails, as the conversion would.
+bool DecodeBytes(const char *p, qsizetype n, std::array<uint8_t, 7> &out)
+{
+    out.fill(0);
+    if (n > TIniFile::MaxValueLength)
+        n = TIniFile::MaxValueLength;
+    qsizetype at = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        while (at < n && !(p[at] >= '0' && p[at] <= '9'))
+            ++at;
+        if (at >= n)
+            break;
+        uint64_t value = 0;
+        while (at < n && p[at] >= '0' && p[at] <= '9') {
+            value = value * 10 + static_cast<uint64_t>(p[at] - '0');
+            if (value > 0x7FFFFFFFull)
+                return false;
+            ++at;
+        }
+        out[i] = static_cast<uint8_t>(value & 0xFF);
+    }
+    return true;
+}
+
+// The draw a key names: a plain decimal key directly, anything else through the
+// conversion. 0 when it is no whole number or names no draw of the calendar.
+int32_t KeyNumber(const char *p, qsizetype n, bool &plain, bool &valid)
+{
+    plain = n > 0 && n <= 9 && p[0] != '0';
+    int32_t value = 0;
+    for (qsizetype i = 0; plain && i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            plain = false;
+        else
+            value = value * 10 + (p[i] - '0');
+    }
+    if (plain) {
+        valid = true;
+        return value;
+    }
+    valid = TryStrToInt(QString::fromLatin1(p, n), value);
+    return valid ? value : 0;
+}
+
+void Store(Scan &scan, const QByteArray &bytes, FirstKey &first)
+{
+    const uint16_t d = first.draw;
+    if (first.status == Status::None) {
+        // The first occurrence of this key: its value is decoded once.
+        if (first.value.size() == 0) {
+            first.status = Status::Empty;
+        } else if (!DecodeBytes(bytes.constData() + first.value.start, first.value.size(), first.numbers)) {
+            first.status = Status::Failed;
+            scan.unread.emplace_back(first.line, first.key);
+        } else {
+            first.status = Status::Stored;
+        }
+    }
+    if (first.status != Status::Stored) {
+        if (scan.writer[d] < 0)
+            scan.lineOf[d] = first.line;
+        return;
+    }
+    // A later line of the same key stores the first one's value again (as reading the key
+    // gives it), which matters only when another spelling of the draw came between.
+    scan.numbers[d] = first.numbers;
+    scan.writer[d] = first.line;
+    scan.lineOf[d] = first.line;
+    if (d > scan.rowCount)
+        scan.rowCount = d;
+}
+
+Scan ScanFile(const QByteArray &bytes, bool keepLines)
+{
+    Scan scan;
+    scan.keepLines = keepLines;
+    const char *const base = bytes.constData();
+    const qsizetype total = bytes.size();
+    qsizetype pos = 0;
+    if (bytes.startsWith(TIniFile::Utf8Bom)) {
+        scan.bom = true;
+        pos = TIniFile::Utf8Bom.size();
+    }
+    if (const void *nl = std::memchr(base + pos, '\n', static_cast<size_t>(total - pos))) {
+        const qsizetype at = static_cast<const char *>(nl) - base;
+        if (at == pos || base[at - 1] != '\r')
+            scan.lineEnd = "\n";
+    }
+    scan.Ensure(std::min<int>(static_cast<int>(total / 16), HighestCalendarDraw));
+    if (keepLines)
+        scan.lines.reserve(static_cast<size_t>(total / 24 + 8));
+
+    Region region = Region::Other;
+    int32_t index = -1;
+    while (pos < total) {
+        const char *nl = static_cast<const char *>(std::memchr(base + pos, '\n', static_cast<size_t>(total - pos)));
+        const qsizetype lineEnd = nl ? nl - base : total;
+        const qsizetype next = nl ? lineEnd + 1 : total;
+        qsizetype a = pos, b = lineEnd;
+        const qsizetype lineStart = pos;
+        pos = next;
+        ++index;
+        while (a < b && IsBlankByte(static_cast<uint8_t>(base[a])))
+            ++a;
+        while (b > a && IsBlankByte(static_cast<uint8_t>(base[b - 1])))
+            --b;
+        FileLine line;
+        line.start = static_cast<int32_t>(lineStart);
+        line.next = static_cast<int32_t>(next);
+
+        if (a < b && base[a] == '[') {
+            const char *close = static_cast<const char *>(std::memchr(base + a, ']', static_cast<size_t>(b - a)));
+            qsizetype na = a + 1, nb = close ? close - base : b;
+            while (na < nb && IsBlankByte(static_cast<uint8_t>(base[na])))
+                ++na;
+            while (nb > na && IsBlankByte(static_cast<uint8_t>(base[nb - 1])))
+                --nb;
+            if (SameAsciiName(base + na, nb - na, QLatin1StringView("number information"))) {
+                region = scan.hasInfo ? Region::Late : Region::Info;
+                if (!scan.hasInfo)
+                    scan.infoHeader = index;
+                scan.hasInfo = true;
+            } else if (SameAsciiName(base + na, nb - na, QLatin1StringView("user numbers"))) {
+                region = scan.hasNumbers ? Region::Late : Region::Numbers;
+                if (!scan.hasNumbers)
+                    scan.numbersHeader = index;
+                scan.hasNumbers = true;
+            } else {
+                region = Region::Other;
+            }
+            line.region = region;
+            if (keepLines)
+                scan.lines.push_back(line);
+            continue;
+        }
+        line.region = region;
+        // An entry: not a comment, an equals sign after a key that is not blank.
+        if ((region == Region::Info || region == Region::Numbers) && a < b && base[a] != ';') {
+            const char *eq = static_cast<const char *>(std::memchr(base + a, '=', static_cast<size_t>(b - a)));
+            if (eq && eq - base > lineStart) {
+                qsizetype ke = eq - base;
+                while (ke > a && IsBlankByte(static_cast<uint8_t>(base[ke - 1])))
+                    --ke;
+                qsizetype vs = eq - base + 1;
+                while (vs < b && IsBlankByte(static_cast<uint8_t>(base[vs])))
+                    ++vs;
+                if (ke > a) {
+                    line.key = Span{static_cast<int32_t>(a), static_cast<int32_t>(ke)};
+                    const Span value{static_cast<int32_t>(vs), static_cast<int32_t>(vs < b ? b : vs)};
+                    if (region == Region::Info) {
+                        if (scan.fromLine < 0 && SameAsciiName(base + a, ke - a, QLatin1StringView("from"))) {
+                            scan.fromLine = index;
+                            scan.fromValue = value;
+                        } else if (scan.howManyLine < 0 && SameAsciiName(base + a, ke - a, QLatin1StringView("how many"))) {
+                            scan.howManyLine = index;
+                            scan.howManyValue = value;
+                        }
+                    } else {
+                        bool plain = false, valid = false;
+                        const int32_t d = KeyNumber(base + a, ke - a, plain, valid);
+                        const bool inRange = valid && d >= 1 && d <= HighestCalendarDraw;
+                        if (inRange) {
+                            line.draw = static_cast<uint16_t>(d);
+                            scan.Ensure(d);
+                        }
+                        FirstKey *first = nullptr;
+                        if (plain && inRange) {
+                            first = &scan.firstByDraw[static_cast<size_t>(d)];
+                        } else {
+                            const QString name = QString::fromLatin1(base + a, ke - a).toCaseFolded();
+                            first = &scan.firstByName[name];
+                        }
+                        if (first->line < 0) {
+                            first->line = index;
+                            first->key = line.key;
+                            first->value = value;
+                            first->draw = line.draw;
+                            if (!inRange) {
+                                scan.unread.emplace_back(index, line.key);
+                                first->status = Status::Failed;
+                            }
+                        }
+                        if (inRange)
+                            Store(scan, bytes, *first);
+                    }
+                }
+            }
+        }
+        if (keepLines)
+            scan.lines.push_back(line);
+    }
+    return scan;
+}
+
+int16_t ShapeValue(const QByteArray &bytes, int32_t line, Span value, int16_t fallback)
+{
+    if (line < 0)
+        return fallback;
+    const QString text = QString::fromLatin1(bytes.constData() + value.start, std::min<qsizetype>(value.size(), TIniFile::MaxValueLength));
+    return static_cast<int16_t>(TIniFile::IntegerOf(text, fallback));
+}
+
+TLoadProblems g_problems;
+
+QString ResultsPath()
+{
+    return QFileInfo(ExeDirectory() + ResultsFileName).absoluteFilePath();
+}
+
+} // namespace
+
+bool TLoadProblems::Empty() const
+{
+    return unreadCount == 0 && outOfRangeDraws.empty();
+}
+
+QString TLoadProblems::Message() const
+{
+    // Long lists name the first few.
+    const auto list = [&](qsizetype count, const auto &item) {
+        QStringList names;
+        for (qsizetype i = 0; i < std::min(count, Named); ++i)
+            names << item(i);
+        QString out = names.join(QStringLiteral(", "));
+        if (count > Named)
+            out += QStringLiteral(" and %1 more").arg(count - Named);
+        return out;
+    };
+    QStringList parts;
+    if (unreadCount > 0)
+        parts << QStringLiteral("These lines of [%1] in %2 could not be read as draws: %3. They stay in the file as they are.")
+                     .arg(SectionUserNumbers, ResultsFileName,
+                          list(unreadCount, [&](qsizetype i) { return QLatin1Char('\'') + unreadKeys[i] + QLatin1Char('\''); }));
+    if (!outOfRangeDraws.empty())
+        parts << QStringLiteral("These draws hold numbers outside 1 to %1: %2. They are kept as they are.")
+                     .arg(highestNumber)
+                     .arg(list(static_cast<qsizetype>(outOfRangeDraws.size()),
+                               [&](qsizetype i) { return QString::number(outOfRangeDraws[static_cast<size_t>(i)]); }));
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+const TLoadProblems &LoadProblems()
+{
+    return g_problems;
+}
+
 void LoadResults()
 {
     if (!DrawResults)
         DrawResults = new TIntegerGrid();
     else
         DrawResults->Clear();
+    g_problems = TLoadProblems();
 
-    const std::unique_ptr<TIniFile> ini = OpenIniFile(ResultsFileName);
-    if (ini->ReadFailed())
-        throw Exception(FormatMessage(QStringLiteral("Unable to read %s"), QFileInfo(ini->FileName()).absoluteFilePath()));
-    HighestNumber = static_cast<int16_t>(ini->ReadInteger(SectionNumberInfo, QStringLiteral("from"), 49));
-    NumbersPerDraw = static_cast<int16_t>(ini->ReadInteger(SectionNumberInfo, QStringLiteral("how many"), 7));
+    QByteArray bytes;
+    if (ReadWholeFile(ExeDirectory() + ResultsFileName, bytes) == ReadOutcome::Failed)
+        throw Exception(FormatMessage(QStringLiteral("Unable to read %s"), ResultsPath()));
+    const Scan scan = ScanFile(bytes, false);
+    HighestNumber = ShapeValue(bytes, scan.fromLine, scan.fromValue, 49);
+    NumbersPerDraw = ShapeValue(bytes, scan.howManyLine, scan.howManyValue, 7);
     const int columns = EffectiveNumbersPerDraw();
+    const int highest = EffectiveHighestNumber();
 
-    // Decode first and store afterwards, highest draw first, so the table's row block
-    // is allocated once at its final size rather than once per draw. A bad key or
-    // number ends the load; the draws before it are kept.
-    struct Draw {
-        uint16_t number;
-        std::array<uint8_t, 7> balls;
-    };
-    std::vector<Draw> draws;
-    std::optional<EConvertError> failure;
-    ini->ForEachEntry(SectionUserNumbers, [&](QStringView key, QStringView value) {
-        if (failure)
-            return;
-        try {
-            const int32_t d = KeyToInt(key);
-            if (value.isEmpty())
-                return;
-            const std::array<uint8_t, 7> balls = DecodeDrawLine(value);
-            // Keys outside the calendar's draws are not draws: they are left out.
-            if (d >= 1 && d <= HighestCalendarDraw)
-                draws.push_back(Draw{static_cast<uint16_t>(d), balls});
-        } catch (const EConvertError &e) {
-            failure = e;
+    // Highest draw first, so that the table's row block is allocated once.
+    int16_t values[MaxBallsPerDraw];
+    const auto store = [&](uint16_t d) {
+        bool outside = false;
+        for (int j = 0; j < columns; ++j) {
+            const uint8_t n = scan.numbers[d][static_cast<size_t>(j)];
+            values[j] = n;
+            outside |= n > highest;
         }
-    });
-
-    size_t highest = 0;
-    for (size_t i = 1; i < draws.size(); ++i)
-        if (draws[i].number > draws[highest].number)
-            highest = i;
-    const auto store = [&](const Draw &draw) {
-        int16_t values[MaxBallsPerDraw];
-        for (int j = 0; j < columns; ++j)
-            values[j] = draw.balls[static_cast<size_t>(j)];
-        DrawResults->SetValues(draw.number, values, static_cast<uint16_t>(columns));
+        DrawResults->SetValues(d, values, static_cast<uint16_t>(columns));
+        return outside;
     };
-    if (!draws.empty())
-        store(draws[highest]);
-    for (const Draw &draw : draws)
-        store(draw);
+    if (scan.rowCount > 0)
+        store(scan.rowCount);
+    for (uint16_t d = 1; d <= scan.rowCount; ++d)
+        if (scan.writer[d] >= 0 && store(d))
+            g_problems.outOfRangeDraws.push_back(d);
+    g_problems.highestNumber = highest;
 
-    if (failure)
-        throw *failure;
+    g_problems.unreadCount = static_cast<qsizetype>(scan.unread.size());
+    for (const auto &[line, key] : scan.unread) {
+        if (g_problems.unreadKeys.size() >= TLoadProblems::Named)
+            break;
+        const qsizetype shown = std::min<qsizetype>(key.size(), MaxQuotedLength + 1);
+        g_problems.unreadKeys << QuotedText(QString::fromLatin1(bytes.constData() + key.start, shown));
+    }
 }
 
 void SaveResults(const TCellSource &grid)
 {
-    const std::unique_ptr<TIniFile> ini = OpenIniFile(ResultsFileName);
-    ini->EraseSection(SectionUserNumbers);
-    ini->EraseSection(SectionNumberInfo);
-    ini->WriteInteger(SectionNumberInfo, QStringLiteral("from"), HighestNumber);
-    ini->WriteInteger(SectionNumberInfo, QStringLiteral("how many"), NumbersPerDraw);
+    const QString path = ExeDirectory() + ResultsFileName;
+    QByteArray bytes;
+    // A file that exists but cannot be read is never replaced.
+    if (ReadWholeFile(path, bytes) == ReadOutcome::Failed)
+        throw Exception(FormatMessage(QStringLiteral("Unable to write to %s"), ResultsPath()));
+    const Scan scan = ScanFile(bytes, true);
     const int columns = EffectiveNumbersPerDraw();
-    const int rows = grid.RowCount();
-    QString value;
-    for (int r = 1; r <= rows; ++r) {
-        value.clear();
+    const int rows = std::min(grid.RowCount(), static_cast<int>(HighestCalendarDraw));
+
+    // A row is written when a reload would not give what the grid shows; rows past the
+    // file's last draw are the user's new draws and always written.
+    const auto rowValue = [&](int r, QString &value) {
+        value.resize(0);
         for (int j = 1; j <= columns; ++j) {
             value += grid.CellText(j + 1, r - 1);
             value += QLatin1Char(' ');
         }
-        ini->WriteString(SectionUserNumbers, IntToStr(r), value);
+    };
+    std::vector<uint8_t> changed(static_cast<size_t>(rows) + 1, 0);
+    QString value;
+    value.reserve(64);
+    for (int r = 1; r <= rows; ++r) {
+        if (r > scan.rowCount) {
+            changed[static_cast<size_t>(r)] = 1;
+            continue;
+        }
+        rowValue(r, value);
+        const std::array<uint8_t, 7> shown = DecodeDrawLine(value);
+        const std::array<uint8_t, 7> &stored = scan.numbers[static_cast<size_t>(r)];
+        for (int j = 0; j < columns; ++j)
+            if (shown[static_cast<size_t>(j)] != stored[static_cast<size_t>(j)])
+                changed[static_cast<size_t>(r)] = 1;
     }
-    // One atomic write: on failure the old file stays as it was.
-    ini->UpdateFile();
+
+    // New lines for changed draws that no line names: after the line of the nearest lower
+    // draw, else before the first line of a draw, else after the section's last entry.
+    const std::vector<FileLine> &lines = scan.lines;
+    const int32_t sectionEnd = [&] {
+        int32_t i = scan.numbersHeader;
+        if (i >= 0)
+            while (i + 1 < static_cast<int32_t>(lines.size()) && lines[static_cast<size_t>(i) + 1].region == Region::Numbers)
+                ++i;
+        return i;
+    }();
+    int32_t front = scan.numbersHeader, lastEntry = scan.numbersHeader;
+    bool seenDraw = false;
+    for (int32_t i = scan.numbersHeader + 1; scan.numbersHeader >= 0 && i <= sectionEnd; ++i) {
+        const FileLine &l = lines[static_cast<size_t>(i)];
+        if (l.key.size() == 0)
+            continue;
+        lastEntry = i;
+        if (l.draw != 0 && !seenDraw) {
+            seenDraw = true;
+            front = i - 1;
+        }
+    }
+    if (!seenDraw)
+        front = lastEntry;
+    std::vector<std::pair<int32_t, uint16_t>> inserts; // (after this line, draw)
+    int32_t previous = -1;
+    for (int d = 1; d <= rows; ++d) {
+        const int32_t at = scan.LineOf(d);
+        if (at >= 0)
+            previous = at;
+        else if (changed[static_cast<size_t>(d)])
+            inserts.emplace_back(previous >= 0 ? previous : front, static_cast<uint16_t>(d));
+    }
+    std::stable_sort(inserts.begin(), inserts.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+
+    QByteArray out;
+    out.reserve(bytes.size() + static_cast<qsizetype>(inserts.size()) * 32 + 128);
+    const QByteArray &lineEnd = scan.lineEnd;
+    bool pendingEnd = false; // the last line copied had no line end (the file's last line)
+    const auto copyLine = [&](const FileLine &l) {
+        if (pendingEnd)
+            out += lineEnd;
+        out.append(bytes.constData() + l.start, l.next - l.start);
+        pendingEnd = l.next == l.start || bytes[l.next - 1] != '\n';
+    };
+    const auto newLine = [&](QByteArrayView text) {
+        if (pendingEnd)
+            out += lineEnd;
+        out += text;
+        out += lineEnd;
+        pendingEnd = false;
+    };
+    const auto drawLine = [&](QByteArrayView key, int d) {
+        rowValue(d, value);
+        QByteArray text;
+        text.reserve(key.size() + value.size() + 1);
+        text += key;
+        text += '=';
+        text += value.toLatin1();
+        newLine(text);
+    };
+    auto nextInsert = inserts.cbegin();
+    const auto insertsAfter = [&](int32_t i) {
+        for (; nextInsert != inserts.cend() && nextInsert->first == i; ++nextInsert)
+            drawLine(QByteArray::number(nextInsert->second), nextInsert->second);
+    };
+
+    if (scan.bom)
+        out.append(TIniFile::Utf8Bom);
+    for (const FileLine &l : lines)
+        if (l.region == Region::Other)
+            copyLine(l);
+
+    // "Number Information": the shape lines stay as they are while they read as the
+    // values in use; missing ones are added after the section's last entry.
+    const auto shapeLine = [&](const char *key, int16_t current) {
+        return QByteArray(key) + '=' + QByteArray::number(current);
+    };
+    const bool fromKept = scan.fromLine >= 0 && ShapeValue(bytes, scan.fromLine, scan.fromValue, 49) == HighestNumber;
+    const bool howManyKept = scan.howManyLine >= 0 && ShapeValue(bytes, scan.howManyLine, scan.howManyValue, 7) == NumbersPerDraw;
+    const auto missingShape = [&] {
+        if (scan.fromLine < 0)
+            newLine(shapeLine("from", HighestNumber));
+        if (scan.howManyLine < 0)
+            newLine(shapeLine("how many", NumbersPerDraw));
+    };
+    if (scan.hasInfo) {
+        int32_t last = scan.infoHeader;
+        for (int32_t i = scan.infoHeader + 1; i < static_cast<int32_t>(lines.size()) && lines[static_cast<size_t>(i)].region == Region::Info; ++i)
+            if (lines[static_cast<size_t>(i)].key.size() > 0)
+                last = i;
+        for (int32_t i = scan.infoHeader; i < static_cast<int32_t>(lines.size()) && (i == scan.infoHeader || lines[static_cast<size_t>(i)].region == Region::Info); ++i) {
+            if (i == scan.fromLine && !fromKept)
+                newLine(shapeLine("from", HighestNumber));
+            else if (i == scan.howManyLine && !howManyKept)
+                newLine(shapeLine("how many", NumbersPerDraw));
+            else
+                copyLine(lines[static_cast<size_t>(i)]);
+            if (i == last)
+                missingShape();
+        }
+    } else {
+        newLine(QByteArray("[") + SectionNumberInfo.toLatin1() + ']');
+        missingShape();
+    }
+
+    // "user numbers": every line as it was, but the lines of changed draws, which take the
+    // grid's value under the key as the file spells it, and those of deleted draws.
+    if (scan.hasNumbers) {
+        for (int32_t i = scan.numbersHeader; i <= sectionEnd; ++i) {
+            const FileLine &l = lines[static_cast<size_t>(i)];
+            const int d = l.draw;
+            if (i == scan.numbersHeader || d == 0)
+                copyLine(l);
+            else if (d > rows && d <= scan.rowCount)
+                ; // a draw the user deleted: every line naming it goes
+            else if (d <= rows && changed[static_cast<size_t>(d)] && scan.LineOf(d) == i)
+                drawLine(QByteArrayView(bytes.constData() + l.key.start, l.key.size()), d);
+            else
+                copyLine(l);
+            insertsAfter(i);
+        }
+    } else if (!inserts.empty()) {
+        newLine(QByteArray("[") + SectionUserNumbers.toLatin1() + ']');
+        insertsAfter(-1);
+    }
+
+    // Later copies of the two sections are never read; they stay after the ones that are.
+    for (const FileLine &l : lines)
+        if (l.region == Region::Late)
+            copyLine(l);
+
+    WriteWholeFile(path, out);
 }
 
 void FreeResults()

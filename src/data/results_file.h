@@ -5,6 +5,7 @@
 #include "platform/IniFile.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -35,7 +36,25 @@ QString ExeDirectory();
 void SetExeDirectoryOverride(const QString &directory);
 std::unique_ptr<TIniFile> OpenIniFile(const QString &name);
 
+// What the last LoadResults did not read as draws, for one report after the load (the
+// main window shows it). Lines not read stay in the file, and a Save writes them back.
+struct TLoadProblems {
+    static constexpr qsizetype Named = 10; // a report names at most this many
+    QStringList unreadKeys;                // the first keys of "user numbers" not read, quoted
+    qsizetype unreadCount = 0;
+    std::vector<int> outOfRangeDraws;      // draws holding a number outside 1 to highestNumber
+    int highestNumber = 49;
+    bool Empty() const;
+    QString Message() const;
+};
+const TLoadProblems &LoadProblems();
+
+// Reads every draw that can be read; "Unable to read %s" for a file that exists but cannot
+// be read (it is then never replaced by a save).
 void LoadResults();
+// Rewrites both sections after every other one. A line whose draw the grid leaves as the
+// file has it is written back byte for byte, and so is every line that is no draw;
+// draws past the grid's last row are removed.
 void SaveResults(const TCellSource &grid);
 void FreeResults();
 

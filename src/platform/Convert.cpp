@@ -60,7 +60,7 @@ int32_t StrToInt(QStringView text)
 {
     int32_t value = 0;
     if (!TryStrToInt(text, value))
-        throw EConvertError(FormatMessage(QStringLiteral("'%s' is not a valid integer value"), text.toString()));
+        throw EConvertError(FormatMessage(QStringLiteral("'%s' is not a valid integer value"), QuotedText(text)));
     return value;
 }
 
@@ -268,6 +268,6 @@ TDateTime StrToDate(const QString &text)
 {
     TDateTime date = 0;
     if (!TryStrToDate(text, date))
-        throw EConvertError(FormatMessage(QStringLiteral("'%s' is not a valid date"), text));
+        throw EConvertError(FormatMessage(QStringLiteral("'%s' is not a valid date"), QuotedText(text)));
     return date;
 }

@@ -24,3 +24,9 @@ public:
 
 // Message with the first "%s" replaced by the argument.
 QString FormatMessage(const QString &pattern, const QString &arg);
+
+// Text from a file as a message may quote it: control characters shown escaped (\n, \t,
+// \r, \xHH), and at most MaxQuotedLength characters, the last of them an ellipsis when
+// the text was longer. Only the start of a long text is looked at.
+constexpr int MaxQuotedLength = 64;
+QString QuotedText(QStringView text);

@@ -68,8 +68,15 @@ ReadOutcome ReadWholeFile(const QString &fileName, QByteArray &bytes)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return ReadOutcome::Failed;
-    // The size may have changed since it was looked at: read one byte beyond the limit.
-    bytes = file.read(MaxReadableFileSize + 1);
+    // The size it has now, and more if it grows meanwhile, up to one byte beyond the limit
+    // (read(max) would allocate the whole limit every time).
+    bytes = file.read(std::min<qint64>(file.size(), MaxReadableFileSize) + 1);
+    while (bytes.size() <= MaxReadableFileSize && file.error() == QFileDevice::NoError) {
+        const QByteArray more = file.read(std::min<qint64>(65536, MaxReadableFileSize + 1 - bytes.size()));
+        if (more.isEmpty())
+            break;
+        bytes += more;
+    }
     if (bytes.size() > MaxReadableFileSize || file.error() != QFileDevice::NoError) {
         bytes.clear();
         return ReadOutcome::Failed;
@@ -159,7 +166,10 @@ void TIniFile::LoadFromBytes(const QByteArray &bytes)
     owned_.clear();
     sections_.clear();
     sections_.emplace_back(); // lines before the first section
-    text_ = QString::fromLatin1(bytes);
+    // A UTF-8 byte-order mark (from a text editor) is no part of the first line; it is
+    // written back in front of the file.
+    bom_ = bytes.startsWith(Utf8Bom);
+    text_ = QString::fromLatin1(bom_ ? QByteArrayView(bytes).sliced(Utf8Bom.size()) : QByteArrayView(bytes));
     const QStringView text(text_);
     const qsizetype firstBreak = text.indexOf(QLatin1Char('\n'));
     lineEnd_ = firstBreak == 0 || (firstBreak > 0 && text[firstBreak - 1] != QLatin1Char('\r'))
@@ -290,7 +300,11 @@ int32_t TIniFile::ReadInteger(const QString &section, const QString &key, int32_
     const Line *line = FindEntry(section, key);
     if (!line)
         return fallback;
-    const QStringView text = Value(*line).left(MaxValueLength);
+    return IntegerOf(Value(*line).left(MaxValueLength), fallback);
+}
+
+int32_t TIniFile::IntegerOf(QStringView text, int32_t fallback)
+{
     if (text.isEmpty())
         return fallback;
     // "0x" reads as hexadecimal, anything else as decimal: the conversion's other forms
@@ -392,7 +406,9 @@ QByteArray TIniFile::ToBytes() const
             size += line.length + lineEnd_.size();
     }
     QString out;
-    out.reserve(size);
+    out.reserve(size + 3);
+    if (bom_)
+        out += QString::fromLatin1(Utf8Bom);
     for (const Section &s : sections_) {
         if (s.hasHeader) {
             out += Raw(s.header);

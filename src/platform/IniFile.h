@@ -31,6 +31,8 @@ public:
 
     // "0x" (either case) reads as hexadecimal; missing, empty or invalid gives the default.
     int32_t ReadInteger(const QString &section, const QString &key, int32_t fallback);
+    // The rule of ReadInteger for a value already in hand (trimmed, at most 255 characters).
+    static int32_t IntegerOf(QStringView value, int32_t fallback);
     // At most 255 characters; the default if the key is missing.
     QString ReadString(const QString &section, const QString &key, const QString &fallback);
     // Appends the key names of the section in file order; nothing if it is missing.
@@ -69,6 +71,7 @@ public:
     QByteArray ToBytes() const;
 
     static constexpr int MaxValueLength = 255;
+    static constexpr QByteArrayView Utf8Bom{"\xEF\xBB\xBF", 3};
 
 private:
     // A line is a slice of the file's text, or of a string of its own once written.
@@ -104,6 +107,7 @@ private:
     bool loaded_ = false;
     bool readFailed_ = false;
     bool modified_ = false;
+    bool bom_ = false;
     QString lineEnd_ = QStringLiteral("\r\n");
     QString text_;
     std::vector<QString> owned_;

@@ -3,6 +3,7 @@
 #include "controls/Bublehnt.h"
 #include "data/results_file.h"
 #include "platform/Application.h"
+#include "platform/Dialogs.h"
 #include "platform/Handler.h"
 #include "platform/Help.h"
 #include "shell/About.h"
@@ -279,6 +280,9 @@ void Tfrm_mdi::FormActivate()
     LoadResults();
     MoveHelpRight();
     ShowChildWindow(frm_numbers);
+    // What the file held that is no draw: once, after the load, over the list.
+    if (!LoadProblems().Empty())
+        MessageDlg(LoadProblems().Message(), mtWarning, mbOK);
 }
 
 void Tfrm_mdi::FormDestroy()

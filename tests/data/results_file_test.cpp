@@ -3,7 +3,9 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <map>
 #include <vector>
 
 namespace {
@@ -44,6 +46,27 @@ public:
 
 private:
     std::vector<std::vector<QString>> rows_;
+};
+
+// The grid as the Drawn Numbers window fills it from DrawResults, rows 1 to count,
+// with some rows changed by the user.
+class Shown : public TCellSource {
+public:
+    explicit Shown(int count, std::map<int, std::vector<int>> changed = {}) : count_(count), changed_(std::move(changed)) {}
+    int RowCount() const override { return count_; }
+    QString CellText(int column, int row) const override
+    {
+        const int d = row + 1;
+        if (column < 2)
+            return QString::number(d);
+        if (const auto it = changed_.find(d); it != changed_.end())
+            return QString::number(it->second.at(static_cast<size_t>(column - 2)));
+        return QString::number(DrawResults->GetValue(static_cast<uint16_t>(d), static_cast<uint16_t>(column - 1)));
+    }
+
+private:
+    int count_;
+    std::map<int, std::vector<int>> changed_;
 };
 
 } // namespace
@@ -103,21 +126,45 @@ TEST_F(Results, OnlyKeyThreeLeavesDrawsOneAndTwoAtZero)
     EXPECT_EQ(DrawResults->RowCount(), 0);
 }
 
-TEST_F(Results, ABadKeyStopsTheLoadKeepingWhatWasRead)
+TEST_F(Results, ABadLineIsReportedAndTheLoadGoesOn)
 {
     Load("[user numbers]\n5=1\n");
-    // a second load reuses and clears the table
-    dir.Write(ResultsFileName, "[Number Information]\nfrom=40\nhow many=6\n[user numbers]\n1=1 2 3 4 5 6 7\nabc=1\n2=8 9 10 11 12 13 14\n");
-    try {
-        LoadResults();
-        FAIL() << "no exception";
-    } catch (const EConvertError &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("'abc' is not a valid integer value"));
-    }
+    // a second load reuses and clears the table, and forgets the first one's problems
+    Load("[Number Information]\nfrom=40\nhow many=6\n[user numbers]\n1=1 2 3 4 5 6 7\nabc=1\n"
+         "2x=5\n3=1 99999999999 3\n4=8 9 10 11 12 13 14\nABC=again\n");
     EXPECT_EQ(HighestNumber, 40);
     EXPECT_EQ(NumbersPerDraw, 6);
-    EXPECT_EQ(DrawResults->RowCount(), 1);
+    EXPECT_EQ(DrawResults->RowCount(), 4);
     EXPECT_EQ(DrawResults->ColumnCount(1), 6); // a seventh number is ignored with "how many" 6
+    EXPECT_EQ(DrawResults->ColumnCount(3), 0);
+    EXPECT_EQ(Row(4, 6), (std::vector<int>{8, 9, 10, 11, 12, 13}));
+    EXPECT_EQ(LoadProblems().unreadKeys, (QStringList{"abc", "2x", "3"})); // a duplicate is named once
+    EXPECT_EQ(LoadProblems().Message(),
+              QStringLiteral("These lines of [user numbers] in LOTNUM.INI could not be read as draws: 'abc', '2x', '3'. "
+                             "They stay in the file as they are."));
+    Load("[user numbers]\n1=1\n");
+    EXPECT_TRUE(LoadProblems().Empty());
+}
+
+TEST_F(Results, AReportNamesTheFirstTenAndQuotesSafely)
+{
+    QByteArray file = "[user numbers]\n" + QByteArray(100000, 'k') + "=1\n\x01\t=2\n";
+    for (int i = 0; i < 20; ++i)
+        file += "x" + QByteArray::number(i) + "=1\n";
+    Load(file);
+    EXPECT_EQ(LoadProblems().unreadCount, 22);
+    ASSERT_EQ(LoadProblems().unreadKeys.size(), 10);
+    EXPECT_EQ(LoadProblems().unreadKeys[0], QString(63, 'k') + QChar(0x2026));
+    EXPECT_EQ(LoadProblems().unreadKeys[1], QStringLiteral("\\x01"));
+    EXPECT_TRUE(LoadProblems().Message().contains("'x7' and 12 more."));
+}
+
+TEST_F(Results, NumbersOutsideTheGameAreReportedAndKept)
+{
+    Load("[Number Information]\nfrom=45\n[user numbers]\n1=1 2 3 4 5 6 7\n2=50 1 2 3 4 5 6\n3=1 2 3 4 5 6 99\n4=0 0 0 0 0 0 0\n");
+    EXPECT_EQ(Row(2), (std::vector<int>{50, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(LoadProblems().outOfRangeDraws, (std::vector<int>{2, 3})); // 0 is no number, not out of range
+    EXPECT_EQ(LoadProblems().Message(), QStringLiteral("These draws hold numbers outside 1 to 45: 2, 3. They are kept as they are."));
 }
 
 TEST_F(Results, KeysOutsideTheCalendarAreLeftOut)
@@ -133,9 +180,9 @@ TEST_F(Results, ShapeOutsideOneToSevenKeepsEveryNumberAndIsWrittenBack)
     for (const char *howMany : {"0", "-3", "9", "300"}) {
         Load(QByteArray("[Number Information]\nfrom=60\nhow many=") + howMany + "\n[user numbers]\n1=1 2 3 4 5 6 7\n");
         EXPECT_EQ(DrawResults->ColumnCount(1), 7) << howMany;
-        SaveResults(Rows({{"1", "d", "1", "2", "3", "4", "5", "6", "7"}}));
+        SaveResults(Rows({{"1", "d", "1", "2", "3", "4", "5", "6", "8"}}));
         EXPECT_EQ(dir.Read(ResultsFileName),
-                  QByteArray("[Number Information]\nfrom=60\nhow many=") + howMany + "\n[user numbers]\n1=1 2 3 4 5 6 7 \n");
+                  QByteArray("[Number Information]\nfrom=60\nhow many=") + howMany + "\n[user numbers]\n1=1 2 3 4 5 6 8 \n");
     }
 }
 
@@ -176,6 +223,82 @@ TEST_F(Results, AFailedSaveLeavesTheFileAndTheTable)
     MakeWritable(dir.Path());
     EXPECT_EQ(dir.Read(ResultsFileName), before);
     EXPECT_EQ(Row(1), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+}
+
+// Nothing in the file changes on a save unless the user changed it in the window.
+TEST_F(Results, ASaveKeepsEveryLineTheUserDidNotChange)
+{
+    const QByteArray before = "; my results\r\n[Other]\r\nx=1\r\n"
+                              "[Number Information]\r\n; shape\r\nfrom=0x31\r\nhow many=7\r\nnote\r\n"
+                              "[user numbers]\r\n; first ones by hand\r\n1=4,9,17\r\nabc=1\r\n0=5\r\n-4=6\r\n9249=7\r\n"
+                              "3=1 99999999999 3\r\n2=  1 2 3 4 5 6 7 \r\n5=\r\nno equals\r\n1=9 9 9\r\n"
+                              "6=10 11 12 13 14 15 16 \r\n\r\n; end\r\n";
+    Load(before);
+    EXPECT_EQ(DrawResults->RowCount(), 6);
+    EXPECT_EQ(LoadProblems().unreadKeys, (QStringList{"abc", "0", "-4", "9249", "3"}));
+    SaveResults(Shown(6));
+    EXPECT_EQ(dir.Read(ResultsFileName), before);
+
+    // Change draw 2, enter draws 3 (unreadable) and 4 (missing), add draw 7.
+    SaveResults(Shown(7, {{2, {2, 3, 4, 5, 6, 7, 8}}, {3, {1, 2, 3, 4, 5, 6, 9}}, {4, {7, 6, 5, 4, 3, 2, 1}}, {7, {1, 1, 1, 1, 1, 1, 1}}}));
+    EXPECT_EQ(dir.Read(ResultsFileName),
+              QByteArray("; my results\r\n[Other]\r\nx=1\r\n"
+                         "[Number Information]\r\n; shape\r\nfrom=0x31\r\nhow many=7\r\nnote\r\n"
+                         "[user numbers]\r\n; first ones by hand\r\n1=4,9,17\r\nabc=1\r\n0=5\r\n-4=6\r\n9249=7\r\n"
+                         "3=1 2 3 4 5 6 9 \r\n2=2 3 4 5 6 7 8 \r\n5=\r\nno equals\r\n1=9 9 9\r\n"
+                         "6=10 11 12 13 14 15 16 \r\n7=1 1 1 1 1 1 1 \r\n\r\n; end\r\n")
+                  .replace("3=1 2 3 4 5 6 9 \r\n", "3=1 2 3 4 5 6 9 \r\n4=7 6 5 4 3 2 1 \r\n")); // after the draw below
+    LoadResults();
+    EXPECT_EQ(DrawResults->RowCount(), 7);
+    EXPECT_EQ(Row(4), (std::vector<int>{7, 6, 5, 4, 3, 2, 1}));
+}
+
+TEST_F(Results, DeletedDrawsLoseEveryLineNamingThem)
+{
+    Load("[Number Information]\nfrom=49\nhow many=7\n[user numbers]\n1=1\n2=2\n3=3\n03=4\n3=5\n4=\n5=1 99999999999\nzz=9\n9=\n");
+    EXPECT_EQ(DrawResults->RowCount(), 3);
+    EXPECT_EQ(DrawResults->GetValue(3, 1), 3); // the last line of "3" reads as its first one
+    SaveResults(Shown(2));
+    // 4 and 5 were never draws (nothing to delete); 9 is beyond every draw.
+    EXPECT_EQ(dir.Read(ResultsFileName), QByteArray("[Number Information]\nfrom=49\nhow many=7\n[user numbers]\n1=1\n2=2\n4=\n5=1 99999999999\nzz=9\n9=\n"));
+    LoadResults();
+    EXPECT_EQ(DrawResults->RowCount(), 2);
+}
+
+TEST_F(Results, AByteOrderMarkIsNoPartOfTheFirstLineAndIsWrittenBack)
+{
+    Load("\xEF\xBB\xBF[user numbers]\n1=1 2 3 4 5 6 7 \n[Number Information]\nfrom=49\nhow many=7\n");
+    EXPECT_EQ(DrawResults->RowCount(), 1);
+    EXPECT_TRUE(LoadProblems().Empty());
+    SaveResults(Shown(1));
+    EXPECT_EQ(dir.Read(ResultsFileName), QByteArray("\xEF\xBB\xBF[Number Information]\nfrom=49\nhow many=7\n[user numbers]\n1=1 2 3 4 5 6 7 \n"));
+    TIniFile ini(dir.FilePath(ResultsFileName));
+    EXPECT_EQ(ini.ReadString(SectionNumberInfo, "from", ""), QStringLiteral("49"));
+    EXPECT_TRUE(ini.ToBytes().startsWith("\xEF\xBB\xBF[Number Information]\r\n") || ini.ToBytes().startsWith("\xEF\xBB\xBF[Number Information]\n"));
+}
+
+TEST_F(Results, LaterCopiesOfTheSectionsStayUnreadAfterTheOnesRead)
+{
+    Load("[user numbers]\n1=1\n[Number Information]\nhow many=6\n[USER NUMBERS]\n2=2\n[x]\ny=1");
+    EXPECT_EQ(DrawResults->RowCount(), 1);
+    SaveResults(Shown(1));
+    EXPECT_EQ(dir.Read(ResultsFileName),
+              QByteArray("[x]\ny=1\n[Number Information]\nhow many=6\nfrom=49\n[user numbers]\n1=1\n[USER NUMBERS]\n2=2\n"));
+    LoadResults();
+    EXPECT_EQ(DrawResults->RowCount(), 1);
+}
+
+TEST_F(Results, OddThingsNamedLikeTheFileAreNotReadNorReplaced)
+{
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.FilePath(ResultsFileName)));
+    try {
+        LoadResults();
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Unable to read %1").arg(dir.FilePath(ResultsFileName)));
+    }
+    EXPECT_THROW(SaveResults(Shown(0)), Exception);
+    EXPECT_TRUE(QFileInfo(dir.FilePath(ResultsFileName)).isSymLink());
 }
 
 TEST_F(Results, AFullDiskLeavesTheFileAndTheTable)

@@ -92,3 +92,21 @@ TEST_F(ShortDate, TwoDigitYearsFallInTheWindowEndingFiftyYearsAhead)
     DecodeDate(StrToDate(QStringLiteral("20/11/94")), year, month, day);
     EXPECT_EQ(year, 1994);
 }
+
+TEST(Convert, MessagesQuoteAtMostAScreenfulWithControlsEscaped)
+{
+    const auto message = [](const QString &text) {
+        try {
+            StrToInt(text);
+        } catch (const EConvertError &e) {
+            return e.Message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(message(QString(1000000, 'k')), "'" + QString(63, 'k') + QChar(0x2026) + "' is not a valid integer value");
+    EXPECT_EQ(message(QString(64, 'k')), "'" + QString(64, 'k') + "' is not a valid integer value");
+    EXPECT_EQ(message(QString::fromLatin1("a\0b\tc\r\n\x7f\x85", 9)), QStringLiteral("'a\\x00b\\tc\\r\\n\\x7F\\x85' is not a valid integer value"));
+    EXPECT_EQ(QuotedText(QString(40, QChar(1))).size(), MaxQuotedLength - 3); // no escape is cut in half
+    EXPECT_EQ(QuotedText(u"\u00e9t\u00e9"), QStringLiteral("\u00e9t\u00e9"));
+    EXPECT_THROW(StrToDate(QString(100000, '1')), EConvertError);
+}

@@ -4,6 +4,7 @@
 #include "platform/Buttons.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -151,10 +152,10 @@ TEST_F(MdiTest, ASecondActivationChangesNothing)
 
 TEST_F(MdiTest, AFailureAtTheFirstActivationIsReportedAndNotRetried)
 {
-    dir.Write(ResultsFileName, "[user numbers]\n1=1 2 3 4 5 6 7\nabc=1\n2=8 9 10 11 12 13 14\n");
+    ASSERT_TRUE(QDir(dir.Path()).mkdir(ResultsFileName)); // exists, but is no file to read
     ShowMain();
     ASSERT_EQ(dialogs.Count(), 1);
-    EXPECT_EQ(dialogs.Boxes()[0].text, QStringLiteral("'abc' is not a valid integer value"));
+    EXPECT_EQ(dialogs.Boxes()[0].text, QStringLiteral("Unable to read %1").arg(dir.FilePath(ResultsFileName)));
     EXPECT_EQ(dialogs.Boxes()[0].type, mtError);
     EXPECT_EQ(dialogs.Boxes()[0].buttons, TMsgDlgButtons(mbOK));
     EXPECT_TRUE(frm_mdi->Activated);
@@ -162,7 +163,7 @@ TEST_F(MdiTest, AFailureAtTheFirstActivationIsReportedAndNotRetried)
     EXPECT_EQ(frm_mdi->RightMenu->actions().size(), 0);
     EXPECT_EQ(frm_numbers, nullptr);
     ASSERT_NE(DrawResults, nullptr);
-    EXPECT_EQ(DrawResults->RowCount(), 1);
+    EXPECT_EQ(DrawResults->RowCount(), 0);
 
     frm_mdi->DoActivate();
     EXPECT_EQ(dialogs.Count(), 1) << "not retried";
@@ -170,6 +171,21 @@ TEST_F(MdiTest, AFailureAtTheFirstActivationIsReportedAndNotRetried)
     frm_mdi->mnu_numbers->trigger();
     ASSERT_NE(frm_numbers, nullptr);
     EXPECT_TRUE(frm_numbers->isVisible());
+}
+
+TEST_F(MdiTest, WhatTheLoadCouldNotReadIsReportedOnceInOneBox)
+{
+    dir.Write(ResultsFileName, "[user numbers]\n1=1 2 3 4 5 6 7\nabc=1\n2=8 9 10 11 12 13 50\n3=1 99999999999\n4=99\n");
+    ShowMain();
+    ASSERT_EQ(dialogs.Count(), 1);
+    EXPECT_EQ(dialogs.Boxes()[0].type, mtWarning);
+    EXPECT_EQ(dialogs.Boxes()[0].text, LoadProblems().Message());
+    EXPECT_TRUE(dialogs.Boxes()[0].text.contains("'abc', '3'"));
+    EXPECT_TRUE(dialogs.Boxes()[0].text.contains("outside 1 to 49: 2, 4."));
+    ASSERT_NE(frm_numbers, nullptr) << "the load went on";
+    EXPECT_EQ(DrawResults->RowCount(), 4);
+    frm_mdi->DoActivate();
+    EXPECT_EQ(dialogs.Count(), 1);
 }
 
 TEST_F(MdiTest, ShowChildWindowCreatesRestoresOrLeavesAlone)

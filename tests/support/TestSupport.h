@@ -32,6 +32,22 @@ inline void PrintTo(const QString &s, std::ostream *os)
 {
     *os << '"' << s.toStdString() << '"';
 }
+// and QByteArrays as escaped text, so a file's difference can be read.
+inline void PrintTo(const QByteArray &b, std::ostream *os)
+{
+    *os << '"';
+    for (const char c : b) {
+        if (c == '\n')
+            *os << "\\n";
+        else if (c == '\r')
+            *os << "\\r";
+        else if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) >= 127)
+            *os << "\\x" << "0123456789abcdef"[(c >> 4) & 15] << "0123456789abcdef"[c & 15];
+        else
+            *os << c;
+    }
+    *os << '"';
+}
 
 // A small tmpfs mounted on a temporary directory, for tests of a full disk. Mounted() is
 // false where this process may not mount one (the test then skips).
