@@ -40,6 +40,10 @@
 #include "views/Pairs.h"
 #define HAVE_PAIRS 1
 #endif
+#if __has_include("views/Stats.h")
+#include "views/Stats.h"
+#define HAVE_STATISTICS 1
+#endif
 
 int16_t VersionMajor = 0;
 int16_t VersionMinor = 0;
@@ -184,6 +188,11 @@ void Tfrm_mdi::BuildMenu()
     mnu_pair = tool(QStringLiteral("mnu_pair"), QStringLiteral("Pair Frequency"), [] { ShowChildWindow(frm_pairs); }, true);
 #else
     mnu_pair = tool(QStringLiteral("mnu_pair"), QStringLiteral("Pair Frequency"), [] {}, false);
+#endif
+#ifdef HAVE_STATISTICS
+    mnu_statistics = tool(QStringLiteral("mnu_statistics"), QStringLiteral("Statistics"), [] { ShowChildWindow(frm_statistics); }, true);
+#else
+    mnu_statistics = tool(QStringLiteral("mnu_statistics"), QStringLiteral("Statistics"), [] {}, false);
 #endif
 
     mnu_window = MainMenu1->addMenu(QStringLiteral("&Window"));

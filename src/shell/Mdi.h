@@ -40,6 +40,7 @@ public:
     QAction *mnu_last = nullptr;
     QAction *mnu_numbers = nullptr;
     QAction *mnu_pair = nullptr;
+    QAction *mnu_statistics = nullptr;
     QMenu *mnu_window = nullptr;
     QAction *mnu_cascade = nullptr;
     QAction *N2 = nullptr;

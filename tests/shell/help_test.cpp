@@ -11,7 +11,7 @@ class HelpTest : public ShellTest {};
 
 TEST_F(HelpTest, EveryContextHasATopicWhoseLinksLeadToTopics)
 {
-    for (int context : {1, 100, 101, 102, 103, 104, 106}) {
+    for (int context : {1, 100, 101, 102, 103, 104, 106, 107}) {
         SCOPED_TRACE(context);
         ASSERT_TRUE(Application.HelpContext(context));
         EXPECT_EQ(ShownHelpContext(), context);

@@ -67,9 +67,9 @@ TEST_F(MdiTest, MenuHasTheItemsInOrderWithTheirCaptions)
 
     EXPECT_EQ(Captions(frm_mdi->File1->actions()), (QStringList{"Choose &Number Set", "E&xit"}));
     EXPECT_EQ(Captions(frm_mdi->Window1->actions()),
-              (QStringList{"First Appearance", "Frequency", "Guesses", "Last Drawn", "Numbers", "Pair Frequency"}));
+              (QStringList{"First Appearance", "Frequency", "Guesses", "Last Drawn", "Numbers", "Pair Frequency", "Statistics"}));
     EXPECT_EQ(Names(frm_mdi->Window1->actions()),
-              (QStringList{"mnu_first", "mnu_frequency", "mnu_guesses", "mnu_last", "mnu_numbers", "mnu_pair"}));
+              (QStringList{"mnu_first", "mnu_frequency", "mnu_guesses", "mnu_last", "mnu_numbers", "mnu_pair", "mnu_statistics"}));
     EXPECT_EQ(Captions(frm_mdi->mnu_window->actions()), QStringList{"Cascade"});
     EXPECT_EQ(Captions(frm_mdi->mnu_help->actions()), (QStringList{"Contents", "About"}));
     EXPECT_EQ(HelpContextOf(frm_mdi->Contents1), 1);

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "data/statistics.h"
+#include "platform/Form.h"
+
+#include <QAbstractTableModel>
+#include <QWidget>
+
+class TPanel;
+class TBitBtn;
+class TProgressBar;
+class TMemo;
+class QLabel;
+class QSortFilterProxyModel;
+class QTableView;
+
+// One row per ball number of the last calculation. The display role gives the texts the
+// table shows; SortRole gives numbers, so that a click on a header sorts by value.
+class TStatisticsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum TColumn { colNumber, colMain, colBonus, colTotal, colExpected, colDeviation, colSinceLast, colLongestGap, colFirstDrawn, ColumnCount };
+    static constexpr int SortRole = Qt::UserRole;
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void SetStatistics(const TDrawStatistics &statistics);
+    const TDrawStatistics &Statistics() const { return statistics_; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    TDrawStatistics statistics_;
+};
+
+// The Statistics window: on Calculate, for every ball number how often it was drawn
+// against what a fair game leads one to expect, how long since and how long at most it
+// stayed away; a chi-square test of the counts and the pairs against equal chances, in
+// plain words; and the draws missing from the results. A double-click on a number
+// selects its last draw in the Drawn Numbers window.
+class Tfrm_statistics : public TForm {
+    Q_OBJECT
+public:
+    explicit Tfrm_statistics(QWidget *parent = nullptr);
+
+    // Controls, by their names.
+    TPanel *Panel1 = nullptr;
+    TPanel *Panel2 = nullptr;
+    TBitBtn *btn_calculate = nullptr;
+    TProgressBar *progress_statistics = nullptr;
+    TPanel *Panel3 = nullptr;
+    QLabel *Label1 = nullptr;
+    TMemo *memo_test = nullptr;
+    QTableView *grid_statistics = nullptr;
+    TStatisticsModel *model_statistics = nullptr;
+    QSortFilterProxyModel *sort_statistics = nullptr;
+
+    // Handlers, run inside the default exception handler when raised by their events.
+    void btn_calculateClick();
+    void grid_statisticsDblClick(const QModelIndex &index);
+
+    // The ball number shown in a row of the table as it is sorted now (0 outside it).
+    int NumberAtRow(int row) const;
+
+private:
+    void ShowTests(const TDrawStatistics &statistics);
+};
+
+extern Tfrm_statistics *frm_statistics;
+
+// The lines the window shows below the table: each test's result or why it was not
+// made, one sentence of what that means, and the gap check with calendar dates.
+QStringList StatisticsReport(const TDrawStatistics &statistics);
