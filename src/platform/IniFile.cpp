@@ -326,6 +326,18 @@ void TIniFile::ReadSection(const QString &section, QStringList &keys)
             keys.append(Key(line).toString());
 }
 
+std::vector<std::pair<QString, QString>> TIniFile::ReadSectionEntries(const QString &section)
+{
+    std::vector<std::pair<QString, QString>> entries;
+    const Section *s = FindSection(section);
+    if (!s)
+        return entries;
+    for (const Line &line : s->lines)
+        if (line.keyLength > 0)
+            entries.emplace_back(Key(line).toString(), Value(line).toString());
+    return entries;
+}
+
 bool TIniFile::SectionExists(const QString &section)
 {
     return FindSection(section) != nullptr;
@@ -340,6 +352,23 @@ void TIniFile::EraseSection(const QString &section)
     std::erase_if(sections_, [&](const Section &s) { return s.hasHeader && SameName(s.name, wanted); });
     if (sections_.size() != before)
         modified_ = true;
+}
+
+void TIniFile::AddSection(const QString &section)
+{
+    const QString name = section.trimmed();
+    if (FindSection(name))
+        return;
+    if (name.isEmpty() || name.contains(QLatin1Char('\r')) || name.contains(QLatin1Char('\n')))
+        throw Exception(FormatMessage(QStringLiteral("Unable to write to %s"), QFileInfo(fileName_).absoluteFilePath()));
+    Section fresh;
+    fresh.name = name;
+    fresh.hasHeader = true;
+    owned_.push_back(QLatin1Char('[') + name + QLatin1Char(']'));
+    fresh.header = Line{static_cast<int>(owned_.size()) - 1, 0, static_cast<int>(owned_.back().size())};
+    RebuildIndex(fresh);
+    sections_.push_back(std::move(fresh));
+    modified_ = true;
 }
 
 void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)

@@ -53,7 +53,13 @@ public:
                 fn(Key(line), Value(s->lines[static_cast<size_t>(line.first)]).left(MaxValueLength));
     }
 
+    // Every entry line of the section in file order with its own value, whole: a key
+    // that occurs twice gives both lines, each with the value written on it.
+    std::vector<std::pair<QString, QString>> ReadSectionEntries(const QString &section);
+
     void EraseSection(const QString &section);
+    // Creates the section, empty, at the end of the file if it does not exist.
+    void AddSection(const QString &section);
     void WriteInteger(const QString &section, const QString &key, int32_t value);
     void WriteString(const QString &section, const QString &key, const QString &value);
 
