@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QToolTip>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 TApplication Application;
@@ -315,4 +317,10 @@ bool TApplication::HelpContext(int context)
 void TApplication::ShowException(const QString &message)
 {
     Dialogs().MessageDlg(message, mtError, mbOK);
+}
+
+void Halt(int exitCode)
+{
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
 }

@@ -125,3 +125,6 @@ private:
 };
 
 extern TApplication Application;
+
+// Ends the program at once with the exit code: no further handler, message or save runs.
+[[noreturn]] void Halt(int exitCode);

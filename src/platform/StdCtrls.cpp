@@ -1,7 +1,10 @@
 #include "platform/StdCtrls.h"
 
+#include "platform/Form.h"
 #include "platform/Handler.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -104,6 +107,25 @@ TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
         if (OnChange)
             RunHandler([this] { OnChange(); });
     });
+}
+
+void TEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (!OnExit || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+        reason == Qt::MenuBarFocusReason)
+        return;
+    // The same form: an MDI child is no window of its own.
+    const auto formOf = [](QWidget *w) -> QWidget * {
+        for (; w; w = w->parentWidget())
+            if (qobject_cast<TForm *>(w) || w->isWindow())
+                return w;
+        return nullptr;
+    };
+    QWidget *next = QApplication::focusWidget();
+    if (next && next != this && formOf(next) == formOf(this))
+        RunHandler([this] { OnExit(); });
 }
 
 void TEdit::SetFont(const TFont &font)

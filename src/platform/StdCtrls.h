@@ -85,6 +85,13 @@ public:
 
     // Runs inside RunHandler after each change of the text (typed or set from code).
     std::function<void()> OnChange;
+    // Runs inside RunHandler when the focus leaves the box for another control of the
+    // same window (not when the window as a whole loses it). The control receiving the
+    // focus is QApplication::focusWidget() meanwhile.
+    std::function<void()> OnExit;
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     TFont font_;
