@@ -1,0 +1,185 @@
+#include "data/guesses.h"
+
+#include "data/draw_calendar.h"
+#include "platform/Convert.h"
+#include "platform/Exception.h"
+
+#include <algorithm>
+
+const QString GuessesFileName = QStringLiteral("GUESSES.INI");
+const QString SectionGuessedNumbers = QStringLiteral("guessed numbers");
+
+int SplitFields(QStringView text, QChar separator, TFields &fields)
+{
+    fields.fill(QString());
+    int count = 0;
+    while (count < SplitFieldsCapacity) {
+        const qsizetype at = text.indexOf(separator);
+        if (at < 0)
+            break;
+        if (at > 0)
+            fields[static_cast<size_t>(count++)] = text.left(at).toString();
+        text = text.mid(at + 1);
+        if (text.isEmpty())
+            break;
+    }
+    if (count < SplitFieldsCapacity - 1 && !text.isEmpty())
+        fields[static_cast<size_t>(count++)] = text.toString();
+    return count;
+}
+
+namespace {
+
+// The calendar's dates, also past its last draw, where its 16-bit day count would wrap:
+// the draws that far out are never held, but a guess may name one.
+TDateTime DrawDate(int draw)
+{
+    if (draw <= HighestCalendarDraw)
+        return DateOfDrawNumber(static_cast<int16_t>(draw));
+    const int e = draw - LastWeeklyDraw;
+    return DateOfDrawNumber(1) + 805.0 + 7.0 * (e / 2) + (e % 2 == 1 ? 4.0 : 0.0);
+}
+
+} // namespace
+
+QString DrawText(int draw)
+{
+    return IntToStr(draw) + QStringLiteral(" (") + DateToStr(DrawDate(draw)) + QLatin1Char(')');
+}
+
+QString DrawTextOfDate(const QString &date)
+{
+    return DrawText(DrawNumberOfDate(date));
+}
+
+QString GuessValue(const TGuessRow &row)
+{
+    const QChar colon = QLatin1Char(':');
+    QString value = row.Date + colon + row.Wks + colon;
+    for (const QString &n : row.Numbers)
+        value += n + colon;
+    return value;
+}
+
+TStoredGuesses ParseGuessEntries(const std::vector<std::pair<QString, QString>> &entries, int perDraw)
+{
+    TStoredGuesses out;
+    TFields fields;
+    for (const auto &[key, value] : entries) {
+        if (SplitFields(value, QLatin1Char(':'), fields) != perDraw + 1) {
+            out.Kept.push_back(value);
+            continue;
+        }
+        TGuessRow row;
+        row.Date = fields[0];
+        row.Wks = fields[1];
+        try {
+            row.Draw = DrawTextOfDate(row.Date);
+        } catch (const EConvertError &) {
+            out.Kept.push_back(value);
+            out.UnreadableDateKeys << key;
+            continue;
+        }
+        for (int i = 2; i <= perDraw; ++i)
+            row.Numbers.push_back(fields[static_cast<size_t>(i)]);
+        out.Guesses.push_back(std::move(row));
+    }
+    return out;
+}
+
+TStoredGuesses ReadGuesses(TIniFile &ini, int perDraw)
+{
+    // Key names are not used: every line of the section is one stored value, so that
+    // two lines under one key are two guesses.
+    return ParseGuessEntries(ini.ReadSectionEntries(SectionGuessedNumbers), perDraw);
+}
+
+void WriteGuesses(TIniFile &ini, const std::vector<QString> &values)
+{
+    ini.EraseSection(SectionGuessedNumbers);
+    int key = 0;
+    for (const QString &value : values)
+        ini.WriteString(SectionGuessedNumbers, IntToStr(++key), value);
+    if (values.empty())
+        ini.AddSection(SectionGuessedNumbers);
+}
+
+bool GuessNumber(const QString &text, int32_t &value)
+{
+    return TryStrToInt(text, value);
+}
+
+int32_t FirstDrawOf(const QString &drawText)
+{
+    const qsizetype blank = drawText.indexOf(QLatin1Char(' '));
+    return StrToInt(blank < 0 ? QStringView(drawText) : QStringView(drawText).left(blank));
+}
+
+bool NumberCameUp(const TIntegerGrid &results, int perDraw, int64_t first, int64_t count, int32_t number)
+{
+    if (number < 1)
+        return false;
+    const int64_t held = results.RowCount();
+    for (int64_t d = std::max<int64_t>(first, 1); d < first + count; ++d) {
+        if (d > held)
+            break;
+        for (int j = 1; j <= perDraw; ++j)
+            if (results.GetValue(static_cast<uint16_t>(d), static_cast<uint16_t>(j)) == number)
+                return true;
+    }
+    return false;
+}
+
+int CountMatches(const TIntegerGrid &results, int perDraw, int draw, const std::vector<int32_t> &numbers)
+{
+    if (draw < 1 || draw > results.RowCount())
+        return 0;
+    int matches = 0;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const int32_t g = numbers[i];
+        if (g < 1 || std::find(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(i), g) != numbers.begin() + static_cast<std::ptrdiff_t>(i))
+            continue;
+        for (int j = 1; j < perDraw; ++j) {
+            if (results.GetValue(static_cast<uint16_t>(draw), static_cast<uint16_t>(j)) == g) {
+                ++matches;
+                break;
+            }
+        }
+    }
+    return matches;
+}
+
+int CheckGuesses(const std::vector<TGuessRow> &guesses, const TIntegerGrid &results, int perDraw,
+                 const TCheckEvents &events)
+{
+    int total = 0;
+    const int64_t held = results.RowCount();
+    for (size_t r = 0; r < guesses.size(); ++r) {
+        const TGuessRow &guess = guesses[r];
+        int wins = 0;
+        const int64_t first = FirstDrawOf(guess.Draw);
+        const int64_t count = StrToInt(guess.Wks);
+        std::vector<int32_t> numbers;
+        bool converted = false;
+        for (int64_t d = std::max<int64_t>(first, 1); d < first + count; ++d) {
+            if (d > held)
+                break;
+            // The numbers are read at the first draw that is checked, as the cells are.
+            if (!converted) {
+                for (const QString &text : guess.Numbers)
+                    numbers.push_back(StrToInt(text));
+                converted = true;
+            }
+            const int matches = CountMatches(results, perDraw, static_cast<int>(d), numbers);
+            if (matches >= WinningMatches) {
+                ++wins;
+                ++total;
+                if (events.OnWin)
+                    events.OnWin(static_cast<int>(r), static_cast<int>(d), matches);
+            }
+        }
+        if (events.OnRowDone)
+            events.OnRowDone(static_cast<int>(r), wins);
+    }
+    return total;
+}

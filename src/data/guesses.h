@@ -1,0 +1,85 @@
+#pragma once
+
+#include "data/results_table.h"
+#include "platform/IniFile.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// The user's guesses and their file, GUESSES.INI: one key per guess in section
+// "guessed numbers", valued Date:Wks:n1:...:n6: (every field followed by a colon).
+
+extern const QString GuessesFileName;        // "GUESSES.INI"
+extern const QString SectionGuessedNumbers;  // "guessed numbers"
+
+// The value reader of the file. Cuts text at the separator into at most eight fields,
+// dropping empty ones; text after the last separator counts only while fewer than
+// seven fields precede it (so a value of eight fields needs its closing separator).
+constexpr int SplitFieldsCapacity = 8;
+using TFields = std::array<QString, SplitFieldsCapacity>;
+int SplitFields(QStringView text, QChar separator, TFields &fields);
+
+// The Draw column: the draw number, a blank, and the draw's own date in brackets.
+QString DrawText(int draw);
+// The Draw text of the first draw on or after a start date as typed.
+// Raises EConvertError "'%s' is not a valid date".
+QString DrawTextOfDate(const QString &date);
+
+// One guess as the list holds it: the texts as typed, the Draw text computed.
+struct TGuessRow {
+    QString Date;
+    QString Wks;
+    QString Draw;
+    std::vector<QString> Numbers; // NumbersPerDraw - 1 of them, empty for none
+};
+
+// The stored value of a guess: every field followed by ":".
+QString GuessValue(const TGuessRow &row);
+
+// What GUESSES.INI holds for the list.
+struct TStoredGuesses {
+    std::vector<TGuessRow> Guesses; // every value that is a guess with a readable date, in file order
+    // Values that are no guess the list can show (the wrong number of fields, or a date
+    // that cannot be read), exactly as stored: a save writes them back unchanged.
+    std::vector<QString> Kept;
+    QStringList UnreadableDateKeys; // keys of the guesses whose date cannot be read
+};
+
+// perDraw: the effective NumbersPerDraw, so a guess has perDraw + 1 fields.
+TStoredGuesses ReadGuesses(TIniFile &ini, int perDraw);
+TStoredGuesses ParseGuessEntries(const std::vector<std::pair<QString, QString>> &entries, int perDraw);
+// Replaces the section with the values as keys 1, 2, ... in order (the caller writes the file).
+void WriteGuesses(TIniFile &ini, const std::vector<QString> &values);
+
+// A cell as a whole number the way framing uses it: false for text that is no number.
+bool GuessNumber(const QString &text, int32_t &value);
+// The first draw of a Draw text: the whole number before its first blank.
+// Raises EConvertError "'%s' is not a valid integer value".
+int32_t FirstDrawOf(const QString &drawText);
+
+// Framing: whether the number came up, as a main number or as the bonus, in one of the
+// count draws from first that the results hold. 0 and below are no ball and never come up.
+bool NumberCameUp(const TIntegerGrid &results, int perDraw, int64_t first, int64_t count, int32_t number);
+
+// The guess's numbers that are also main numbers (not the bonus) of draw d; a number
+// the guess holds twice counts once.
+int CountMatches(const TIntegerGrid &results, int perDraw, int draw, const std::vector<int32_t> &numbers);
+
+// Three shared main numbers or more make a win.
+constexpr int WinningMatches = 3;
+
+// Checks the guesses in list order. For every winning draw, in row and draw order,
+// OnWin runs (row from 0, the draw, its matches); after a row's draws OnRowDone runs
+// with its win count. A Draw, Wks or number text that is no whole number raises
+// EConvertError there, after the earlier rows' OnRowDone. Returns the total of wins.
+struct TCheckEvents {
+    std::function<void(int row, int draw, int matches)> OnWin;
+    std::function<void(int row, int wins)> OnRowDone;
+};
+int CheckGuesses(const std::vector<TGuessRow> &guesses, const TIntegerGrid &results, int perDraw,
+                 const TCheckEvents &events);

@@ -1,0 +1,210 @@
+#include "data/guesses.h"
+
+#include "data/draw_calendar.h"
+#include "platform/Convert.h"
+#include "platform/Exception.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+// Results with the given draws, each six main numbers and the bonus.
+void Fill(TIntegerGrid &results, const std::vector<std::vector<int>> &draws)
+{
+    for (size_t d = 0; d < draws.size(); ++d)
+        for (size_t j = 0; j < draws[d].size(); ++j)
+            results.SetValue(static_cast<uint16_t>(d + 1), static_cast<uint16_t>(j + 1), static_cast<int16_t>(draws[d][j]));
+}
+
+TGuessRow Guess(int first, const QString &wks, std::vector<QString> numbers)
+{
+    return TGuessRow{QString(), wks, DrawText(first), std::move(numbers)};
+}
+
+} // namespace
+
+TEST(SplitFields, CutsAtTheSeparatorAsTheFileNeeds)
+{
+    struct Case {
+        const char16_t *text;
+        int count;
+        QStringList fields;
+    };
+    const Case cases[] = {
+        {u"15/03/97:4:3:11:19:27:38:45:", 8, {"15/03/97", "4", "3", "11", "19", "27", "38", "45"}},
+        // Without the closing colon the last field is lost once seven precede it.
+        {u"15/03/97:4:3:11:19:27:38:45", 7, {"15/03/97", "4", "3", "11", "19", "27", "38"}},
+        {u"15/03/97:4:3:11", 4, {"15/03/97", "4", "3", "11"}},
+        {u"a::b:", 2, {"a", "b"}},           // empty fields are dropped
+        {u"1:2:3:4:5:6:7:8:9:10:", 8, {"1", "2", "3", "4", "5", "6", "7", "8"}},
+        {u"", 0, {}},
+        {u":::", 0, {}},
+        {u"rest", 1, {"rest"}},
+    };
+    for (const Case &c : cases) {
+        TFields fields;
+        fields.fill(QStringLiteral("stale"));
+        EXPECT_EQ(SplitFields(QStringView(c.text), QLatin1Char(':'), fields), c.count) << QString::fromUtf16(c.text).toStdString();
+        for (int i = 0; i < SplitFieldsCapacity; ++i)
+            EXPECT_EQ(fields[static_cast<size_t>(i)], i < c.fields.size() ? c.fields[i] : QString()) << i;
+    }
+}
+
+TEST(DrawText, NamesTheFirstDrawOnOrAfterTheDate)
+{
+    EXPECT_EQ(DrawText(1), QStringLiteral("1 (19/11/1994)"));
+    EXPECT_EQ(DrawTextOfDate(QStringLiteral("20/11/1994")), QStringLiteral("2 (26/11/1994)"));
+    EXPECT_EQ(DrawTextOfDate(QStringLiteral("15/03/97")), QStringLiteral("128 (15/03/1997)"));
+    EXPECT_THROW(DrawTextOfDate(QStringLiteral("31/02/1997")), EConvertError);
+    // Past the calendar's last draw the date in brackets still follows the draw.
+    const QString far = DrawTextOfDate(QStringLiteral("01/01/2100"));
+    const int draw = FirstDrawOf(far);
+    EXPECT_GT(draw, HighestCalendarDraw);
+    const QString bracketed = far.mid(far.indexOf('(') + 1).chopped(1);
+    EXPECT_GE(StrToDate(bracketed), EncodeDate(2100, 1, 1));
+    EXPECT_LT(StrToDate(bracketed), EncodeDate(2100, 1, 1) + 7);
+}
+
+TEST(GuessFile, ReadsEveryGuessAndKeepsTheRestAsStored)
+{
+    TIniFile ini(QStringLiteral("/nonexistent/GUESSES.INI"));
+    const QString longTail(300, QLatin1Char('x'));
+    ini.LoadFromBytes(QByteArray("[other]\r\nkeep=me\r\n[guessed numbers]\r\n"
+                                 "1=15/03/97:4:3:11:19:27:38:45:\r\n"
+                                 "2=15/03/97:4:3:11:19:27:38:45\r\n"      // seven fields
+                                 "3=31/02/1997:1:1:2:3:4:5:6:\r\n"        // no date
+                                 "1=01/02/1997::9:8:7:6:5:4:\r\n"         // same key again: its own guess
+                                 "x=bad:1:1:2:3:4:5:6:" + longTail.toLatin1() + "\r\n"));
+    const TStoredGuesses stored = ReadGuesses(ini, 7);
+    ASSERT_EQ(stored.Guesses.size(), 1u);
+    const TGuessRow &g = stored.Guesses[0];
+    EXPECT_EQ(g.Date, QStringLiteral("15/03/97"));
+    EXPECT_EQ(g.Wks, QStringLiteral("4"));
+    EXPECT_EQ(g.Draw, QStringLiteral("128 (15/03/1997)"));
+    EXPECT_EQ(g.Numbers, (std::vector<QString>{"3", "11", "19", "27", "38", "45"}));
+    // "01/02/1997::9..." drops its empty Wks field: seven fields, no guess.
+    EXPECT_EQ(stored.Kept, (std::vector<QString>{"15/03/97:4:3:11:19:27:38:45", "31/02/1997:1:1:2:3:4:5:6:",
+                                                 "01/02/1997::9:8:7:6:5:4:", "bad:1:1:2:3:4:5:6:" + longTail}));
+    EXPECT_EQ(stored.UnreadableDateKeys, (QStringList{"3", "x"}));
+
+    std::vector<QString> values{GuessValue(g)};
+    values.insert(values.end(), stored.Kept.begin(), stored.Kept.end());
+    WriteGuesses(ini, values);
+    const TStoredGuesses again = ReadGuesses(ini, 7);
+    ASSERT_EQ(again.Guesses.size(), 1u);
+    EXPECT_EQ(GuessValue(again.Guesses[0]), QStringLiteral("15/03/97:4:3:11:19:27:38:45:"));
+    EXPECT_EQ(again.Kept, stored.Kept);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("other"), QStringLiteral("keep"), QString()), QStringLiteral("me"));
+
+    WriteGuesses(ini, {});
+    EXPECT_TRUE(ini.SectionExists(SectionGuessedNumbers));
+    EXPECT_TRUE(ReadGuesses(ini, 7).Guesses.empty());
+    EXPECT_TRUE(ini.ToBytes().endsWith("[guessed numbers]\r\n"));
+}
+
+TEST(GuessFile, ASmallerGameNeedsFewerFields)
+{
+    const std::vector<std::pair<QString, QString>> entries{{"1", "19/11/1994:2:1:2:3:4:5:"}, {"2", "19/11/1994:2:1:2:3:4:5:6:"}};
+    const TStoredGuesses stored = ParseGuessEntries(entries, 6);
+    ASSERT_EQ(stored.Guesses.size(), 1u);
+    EXPECT_EQ(stored.Guesses[0].Numbers.size(), 5u);
+    EXPECT_EQ(stored.Kept.size(), 1u);
+    EXPECT_TRUE(stored.UnreadableDateKeys.isEmpty());
+}
+
+TEST(Framing, AnyBallOfAHeldDrawOfTheGuess)
+{
+    TIntegerGrid results;
+    Fill(results, {{1, 2, 3, 4, 5, 6, 7}, {10, 11, 12, 13, 14, 15, 16}, {20, 21, 22, 23, 24, 25, 26}});
+    EXPECT_TRUE(NumberCameUp(results, 7, 1, 1, 7));   // the bonus ball counts
+    EXPECT_TRUE(NumberCameUp(results, 7, 2, 5, 21));  // beyond the last draw is ignored, not an error
+    EXPECT_FALSE(NumberCameUp(results, 7, 1, 1, 10)); // not in the guess's draws
+    EXPECT_FALSE(NumberCameUp(results, 7, 2, 0, 10));
+    EXPECT_FALSE(NumberCameUp(results, 7, 4, 10, 1)); // not held yet
+    EXPECT_FALSE(NumberCameUp(results, 6, 1, 1, 7));  // a game of six: no seventh ball
+    TIntegerGrid gaps;
+    gaps.SetValue(2, 1, 5); // draw 1 unwritten: reads zeros
+    EXPECT_FALSE(NumberCameUp(gaps, 7, 1, 2, 0));
+    EXPECT_TRUE(NumberCameUp(gaps, 7, 1, 2, 5));
+}
+
+TEST(Matching, MainNumbersOnlyAndEachNumberOnce)
+{
+    TIntegerGrid results;
+    Fill(results, {{1, 2, 3, 4, 5, 6, 7}});
+    EXPECT_EQ(CountMatches(results, 7, 1, {1, 2, 3, 4, 5, 6}), 6);
+    EXPECT_EQ(CountMatches(results, 7, 1, {7, 8, 9, 10, 11, 12}), 0); // only the bonus
+    EXPECT_EQ(CountMatches(results, 7, 1, {2, 2, 2, 40, 41, 42}), 1);
+    EXPECT_EQ(CountMatches(results, 7, 2, {1, 2, 3, 4, 5, 6}), 0);    // not held
+}
+
+TEST(Check, ReportsWinsInRowAndDrawOrder)
+{
+    TIntegerGrid results;
+    Fill(results, {{1, 2, 3, 4, 5, 6, 7},
+                   {1, 2, 10, 11, 12, 13, 3},     // two shared and the bonus: no win
+                   {1, 2, 3, 20, 21, 22, 23},     // three
+                   {1, 2, 3, 4, 5, 30, 31}});     // five
+    const std::vector<TGuessRow> guesses{
+        Guess(1, "4", {"1", "2", "3", "4", "5", "6"}),   // six, no win, three, five
+        Guess(2, "1", {"1", "2", "3", "40", "41", "42"}), // two main numbers and the bonus
+        Guess(3, "10", {"3", "2", "1", "4", "44", "45"}), // three, four; beyond draw 4 ignored
+        Guess(5, "3", {"x", "x", "x", "x", "x", "x"}),    // not held: the numbers are not read
+    };
+    std::vector<std::pair<int, int>> wins;
+    std::vector<int> matches;
+    std::vector<std::pair<int, int>> rows;
+    TCheckEvents events;
+    events.OnWin = [&](int row, int draw, int m) {
+        wins.emplace_back(row, draw);
+        matches.push_back(m);
+    };
+    events.OnRowDone = [&](int row, int count) { rows.emplace_back(row, count); };
+    EXPECT_EQ(CheckGuesses(guesses, results, 7, events), 5);
+    EXPECT_EQ(wins, (std::vector<std::pair<int, int>>{{0, 1}, {0, 3}, {0, 4}, {2, 3}, {2, 4}}));
+    EXPECT_EQ(matches, (std::vector<int>{6, 3, 5, 3, 4}));
+    EXPECT_EQ(rows, (std::vector<std::pair<int, int>>{{0, 3}, {1, 0}, {2, 2}, {3, 0}}));
+}
+
+TEST(Check, StopsAtATextThatIsNoNumberAfterTheRowsBefore)
+{
+    TIntegerGrid results;
+    Fill(results, {{1, 2, 3, 4, 5, 6, 7}});
+    const struct {
+        TGuessRow bad;
+        const char *message;
+    } cases[] = {
+        {Guess(1, "1", {"1", "2", "3", "", "5", "6"}), "'' is not a valid integer value"},
+        {Guess(1, "abc", {"1", "2", "3", "4", "5", "6"}), "'abc' is not a valid integer value"},
+        {TGuessRow{QString(), "1", "x (1/1/1)", {"1", "2", "3", "4", "5", "6"}}, "'x' is not a valid integer value"},
+    };
+    for (const auto &c : cases) {
+        std::vector<int> done;
+        TCheckEvents events;
+        events.OnRowDone = [&](int row, int) { done.push_back(row); };
+        try {
+            CheckGuesses({Guess(1, "1", {"1", "2", "3", "4", "5", "6"}), c.bad}, results, 7, events);
+            ADD_FAILURE() << c.message;
+        } catch (const EConvertError &e) {
+            EXPECT_EQ(e.Message(), QString::fromLatin1(c.message));
+        }
+        EXPECT_EQ(done, std::vector<int>{0});
+    }
+    // Huge and negative draw counts end at the results' end or check nothing.
+    int rowsDone = 0;
+    TCheckEvents count;
+    count.OnRowDone = [&](int, int) { ++rowsDone; };
+    EXPECT_EQ(CheckGuesses({Guess(1, "2147483647", {"1", "2", "3", "4", "5", "6"}),
+                            Guess(1, "-5", {"1", "2", "3", "4", "5", "6"})},
+                           results, 7, count),
+              1);
+    EXPECT_EQ(rowsDone, 2);
+}
