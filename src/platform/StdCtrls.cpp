@@ -123,8 +123,10 @@ void TEdit::focusOutEvent(QFocusEvent *event)
                 return w;
         return nullptr;
     };
+    // The form itself taking the focus (a press on a control that takes none) is no control.
     QWidget *next = QApplication::focusWidget();
-    if (next && next != this && formOf(next) == formOf(this))
+    QWidget *form = formOf(this);
+    if (next && next != this && next != form && formOf(next) == form)
         RunHandler([this] { OnExit(); });
 }
 

@@ -1,0 +1,660 @@
+#include "views/Guesses.h"
+
+#include "controls/Ticket.h"
+#include "data/guesses.h"
+#include "data/results_file.h"
+#include "platform/Application.h"
+#include "platform/Buttons.h"
+#include "platform/Convert.h"
+#include "platform/Dialogs.h"
+#include "platform/Exception.h"
+#include "platform/Handler.h"
+#include "platform/Header.h"
+#include "platform/Panel.h"
+#include "platform/StdCtrls.h"
+#include "platform/StringGrid.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <algorithm>
+
+Tfrm_guesses *frm_guesses = nullptr;
+
+namespace {
+
+constexpr int DrawColumn = 2;
+constexpr int FirstNumberColumn = 3;
+
+const QString SectionTitles[] = {QStringLiteral("Date"), QStringLiteral("Wks"), QStringLiteral("Draw")};
+constexpr int SectionDesignWidths[] = {68, 35, 88, 35, 37, 33, 33, 34, 33, 30};
+
+// The ticket shows a guess once, however its texts turn out.
+struct TRedrawTicket {
+    TLotteryTicket *ticket;
+    ~TRedrawTicket() { ticket->SetDrawEnabled(true); }
+};
+
+} // namespace
+
+Tfrm_guesses::Tfrm_guesses(QWidget *parent) : TForm(parent)
+{
+    setObjectName(QStringLiteral("frm_guesses"));
+    SetCaption(QStringLiteral("Guesses"));
+    SetHelpContext(103);
+    SetFormStyle(fsMDIChild);
+    SetPosition(poDefault);
+    SetBounds(38, 86, 623, 457);
+    SetFont(TFont(QStringLiteral("MS Sans Serif"), -13, clBlack));
+    const TFont small(QStringLiteral("MS Sans Serif"), -11, clBlack);
+
+    // Right-hand side: the buttons, the ticket, tick and cross, Save at the bottom.
+    Panel1 = new TPanel(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->SetWidth(112);
+    Panel1->SetAlign(alRight);
+
+    btn_add = new TBitBtn(Panel1);
+    btn_add->setObjectName(QStringLiteral("btn_add"));
+    btn_add->SetBounds(8, 8, 33, 26);
+    btn_add->SetCaption(QStringLiteral("&Add"));
+    btn_add->SetFont(small);
+    btn_add->OnClick = [this] { btn_addClick(); };
+
+    btn_delete = new TBitBtn(Panel1);
+    btn_delete->setObjectName(QStringLiteral("btn_delete"));
+    btn_delete->SetBounds(40, 8, 25, 26);
+    btn_delete->SetCaption(QStringLiteral("&Del"));
+    btn_delete->SetFont(small);
+    btn_delete->SetEnabled(false);
+    btn_delete->OnClick = [this] { btn_deleteClick(); };
+
+    btn_check = new TBitBtn(Panel1);
+    btn_check->setObjectName(QStringLiteral("btn_check"));
+    btn_check->SetBounds(64, 8, 41, 26);
+    btn_check->SetCaption(QStringLiteral("&Check"));
+    btn_check->SetFont(small);
+    btn_check->SetEnabled(false);
+    btn_check->OnClick = [this] { btn_checkClick(); };
+
+    ticket_guesses = new TLotteryTicket(Panel1);
+    ticket_guesses->setObjectName(QStringLiteral("ticket_guesses"));
+    ticket_guesses->SetBounds(8, 40, 100, 240);
+    ticket_guesses->SetEnabled(false);
+    ticket_guesses->SetStyle(LtsColouredBalls);
+    ticket_guesses->SetEnableBonus(false);
+    ticket_guesses->SetMaxNumbers(49);
+    ticket_guesses->SetMaxHighlighted(6);
+    ticket_guesses->SetColumns(5);
+    ticket_guesses->SetMarkOnClick(true);
+    ticket_guesses->SetHint(QStringLiteral("Click the numbers of your guess; Shift+click takes one off"));
+    ticket_guesses->OnClick = [this](uint8_t, bool) { RunHandler([this] { ticket_guessesClick(); }); };
+
+    btn_accept = new TBitBtn(Panel1);
+    btn_accept->setObjectName(QStringLiteral("btn_accept"));
+    btn_accept->SetBounds(8, 288, 49, 25);
+    btn_accept->SetGlyph(TBitBtn::TickGlyph(18, false), TBitBtn::TickGlyph(18, true));
+    btn_accept->SetDefault(true);
+    btn_accept->SetHint(QStringLiteral("Accept the new guess"));
+    btn_accept->SetVisible(false);
+    btn_accept->OnClick = [this] { btn_acceptClick(); };
+
+    btn_noaccept = new TBitBtn(Panel1);
+    btn_noaccept->setObjectName(QStringLiteral("btn_noaccept"));
+    btn_noaccept->SetBounds(56, 288, 49, 25);
+    btn_noaccept->SetGlyph(TBitBtn::CrossGlyph(18, false), TBitBtn::CrossGlyph(18, true));
+    btn_noaccept->SetHint(QStringLiteral("Cancel the new guess"));
+    btn_noaccept->SetVisible(false);
+    btn_noaccept->OnClick = [this] { btn_noacceptClick(); };
+
+    Panel2 = new TPanel(Panel1);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->SetHeight(41);
+    Panel2->SetBevelOuter(bvNone);
+    Panel2->SetAlign(alBottom);
+
+    btn_save = new TBitBtn(Panel2);
+    btn_save->setObjectName(QStringLiteral("btn_save"));
+    btn_save->SetBounds(8, 8, 97, 25);
+    btn_save->SetCaption(QStringLiteral("Save"));
+    btn_save->SetHint(QStringLiteral("Saves changes"));
+    btn_save->SetShowHint(true);
+    btn_save->OnClick = [this] { btn_saveClick(); };
+
+    // The rest: the edit row, the column titles and the list.
+    pnl_guesses = new TPanel(this);
+    pnl_guesses->setObjectName(QStringLiteral("pnl_guesses"));
+    pnl_guesses->SetBorderWidth(2);
+    pnl_guesses->SetAlign(alClient);
+
+    pnl_edits = new TPanel(pnl_guesses);
+    pnl_edits->setObjectName(QStringLiteral("pnl_edits"));
+    pnl_edits->SetHeight(22);
+    pnl_edits->SetBevelOuter(bvNone);
+    pnl_edits->SetAlign(alTop);
+
+    txt_date = new TEdit(pnl_edits);
+    txt_date->setObjectName(QStringLiteral("txt_date"));
+    txt_date->SetEnabled(false);
+    txt_date->SetHint(QStringLiteral("The date the guess is first played"));
+    txt_date->OnExit = [this] { txt_dateExit(); };
+
+    txt_weeks = new TEdit(pnl_edits);
+    txt_weeks->setObjectName(QStringLiteral("txt_weeks"));
+    txt_weeks->SetEnabled(false);
+    txt_weeks->SetHint(QStringLiteral("The number of draws the guess is played for (1 when empty)"));
+
+    grid_edit = new TStringGrid(pnl_edits);
+    grid_edit->setObjectName(QStringLiteral("grid_edit"));
+    grid_edit->SetColCount(7);
+    grid_edit->SetRowCount(1);
+    grid_edit->SetFixedCols(1);
+    grid_edit->SetFixedRows(0);
+    grid_edit->SetDefaultRowHeight(20);
+    grid_edit->SetScrollBars(ssNone);
+    grid_edit->SetOptions(goFixedVertLine | goVertLine);
+    grid_edit->SetColor(clWhite);
+    grid_edit->SetEnabled(false);
+
+    head_guesses = new THeader(pnl_guesses);
+    head_guesses->setObjectName(QStringLiteral("head_guesses"));
+    head_guesses->resize(head_guesses->width(), 24);
+    SetWidgetAlign(head_guesses, alTop);
+    head_guesses->SetAllowResize(false);
+    head_guesses->SetFont(TFont(QStringLiteral("MS Sans Serif"), -13, clBlack));
+    head_guesses->SetSections({SectionTitles[0], SectionTitles[1], SectionTitles[2], QStringLiteral("1"), QStringLiteral("2"),
+                               QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                               QStringLiteral("win")},
+                              {68, 35, 88, 35, 37, 33, 33, 34, 33, 30});
+
+    grid_guesses = new TStringGrid(pnl_guesses);
+    grid_guesses->setObjectName(QStringLiteral("grid_guesses"));
+    SetWidgetAlign(grid_guesses, alClient);
+    grid_guesses->SetColCount(10);
+    grid_guesses->SetRowCount(1);
+    grid_guesses->SetFixedCols(3);
+    grid_guesses->SetFixedRows(0);
+    grid_guesses->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect | goThumbTracking);
+    grid_guesses->SetScrollBars(ssVertical);
+    grid_guesses->OnSelectCell = [this](int col, int row, bool &canSelect) {
+        RunHandler([&] { grid_guessesSelectCell(col, row, canSelect); });
+    };
+    // A click on the current row loads it too (after a new guess nothing is loaded).
+    grid_guesses->OnClick = [this] { RunHandler([this] { SelectRow(grid_guesses->Row()); }); };
+    grid_guesses->OnDrawCell = [this](int col, int row, const TRect &rect, TGridDrawState state) {
+        RunHandler([&] { grid_guessesDrawCell(col, row, rect, state); });
+    };
+
+    pnl_guesses->OnResize = [this] { pnl_guessesResize(); };
+    AlignChildren(pnl_guesses);
+    AlignChildren(Panel1);
+    AlignChildren(this);
+}
+
+int Tfrm_guesses::NumberColumns() const
+{
+    return EffectiveNumbersPerDraw() - 1;
+}
+
+int Tfrm_guesses::WinColumn() const
+{
+    return EffectiveNumbersPerDraw() + 2;
+}
+
+void Tfrm_guesses::FormCreate()
+{
+    Adding = false;
+    SelectedRow = -1;
+    const int perDraw = EffectiveNumbersPerDraw();
+    grid_edit->SetColCount(perDraw);
+    grid_guesses->SetColCount(perDraw + 3);
+    // One section per column: Date, Wks, Draw, the numbers and win.
+    if (head_guesses->SectionCount() != perDraw + 3) {
+        std::vector<QString> titles(SectionTitles, SectionTitles + 3);
+        std::vector<int> widths(SectionDesignWidths, SectionDesignWidths + 3);
+        for (int i = 1; i < perDraw; ++i) {
+            titles.push_back(IntToStr(i));
+            widths.push_back(SectionDesignWidths[std::min(2 + i, 8)]);
+        }
+        titles.push_back(QStringLiteral("win"));
+        widths.push_back(SectionDesignWidths[9]);
+        head_guesses->SetSections(titles, widths);
+    }
+    if (perDraw > 1)
+        ticket_guesses->SetMaxHighlighted(perDraw - 1);
+}
+
+void Tfrm_guesses::FormShow()
+{
+    if (Loaded)
+        return;
+    LayoutGuesses();
+    Loaded = true;
+    LoadGuesses();
+    SetEditing(false);
+}
+
+void Tfrm_guesses::pnl_guessesResize()
+{
+    LayoutGuesses();
+}
+
+void Tfrm_guesses::LayoutGuesses()
+{
+    const int perDraw = EffectiveNumbersPerDraw();
+    const int sections = head_guesses->SectionCount();
+    const int w = (head_guesses->width() - head_guesses->SectionWidth(0) - head_guesses->SectionWidth(1) -
+                   head_guesses->SectionWidth(2)) /
+                  perDraw;
+    for (int i = 3; i < sections; ++i)
+        head_guesses->SetSectionWidth(i, std::max(0, w));
+    for (int i = 0; i < sections && i < grid_guesses->ColCount(); ++i)
+        grid_guesses->SetColWidths(i, std::max(0, head_guesses->SectionWidth(i) - 1));
+
+    const int h = pnl_edits->height();
+    const int dateWidth = head_guesses->SectionWidth(0);
+    const int weeksWidth = head_guesses->SectionWidth(1);
+    txt_date->SetBounds(0, 0, dateWidth, h);
+    txt_weeks->SetBounds(dateWidth, 0, weeksWidth, h);
+    int editWidth = 0;
+    for (int i = 0; i < perDraw && i + 2 < sections; ++i) {
+        const int width = head_guesses->SectionWidth(i + 2);
+        grid_edit->SetColWidths(i, width);
+        editWidth += width;
+    }
+    grid_edit->setGeometry(dateWidth + weeksWidth, 0, editWidth, h);
+}
+
+void Tfrm_guesses::LoadGuesses()
+{
+    SelectedRow = -1;
+    GuessCount = 0;
+    kept_.clear();
+    readFailed_ = false;
+    grid_guesses->SetRowCount(1);
+    for (int c = 0; c < grid_guesses->ColCount(); ++c)
+        grid_guesses->SetCell(c, 0, QString());
+
+    const std::unique_ptr<TIniFile> ini = OpenIniFile(GuessesFileName);
+    if (ini->ReadFailed()) {
+        readFailed_ = true;
+        throw Exception(FormatMessage(QStringLiteral("Unable to read %s"), QFileInfo(ini->FileName()).absoluteFilePath()));
+    }
+    const int perDraw = EffectiveNumbersPerDraw();
+    TStoredGuesses stored = ReadGuesses(*ini, perDraw);
+    kept_ = std::move(stored.Kept);
+    GuessCount = static_cast<int>(stored.Guesses.size());
+    grid_guesses->SetRowCount(std::max(GuessCount, 1));
+    for (int r = 0; r < GuessCount; ++r) {
+        const TGuessRow &g = stored.Guesses[static_cast<size_t>(r)];
+        grid_guesses->SetCell(0, r, g.Date);
+        grid_guesses->SetCell(1, r, g.Wks);
+        grid_guesses->SetCell(DrawColumn, r, g.Draw);
+        for (int i = 0; i < static_cast<int>(g.Numbers.size()); ++i)
+            grid_guesses->SetCell(FirstNumberColumn + i, r, g.Numbers[static_cast<size_t>(i)]);
+    }
+    if (!stored.UnreadableDateKeys.isEmpty())
+        ShowMessage(QStringLiteral("The date of these guesses in %1 cannot be read: %2. They are not listed, "
+                                   "and Save keeps them in the file as they are.")
+                        .arg(GuessesFileName, stored.UnreadableDateKeys.join(QStringLiteral(", "))));
+}
+
+TGuessRow Tfrm_guesses::GuessOfRow(int row) const
+{
+    TGuessRow g;
+    g.Date = grid_guesses->Cells(0, row);
+    g.Wks = grid_guesses->Cells(1, row);
+    g.Draw = grid_guesses->Cells(DrawColumn, row);
+    for (int i = 0; i < NumberColumns(); ++i)
+        g.Numbers.push_back(grid_guesses->Cells(FirstNumberColumn + i, row));
+    return g;
+}
+
+void Tfrm_guesses::SetEditing(bool editing)
+{
+    btn_accept->SetVisible(editing);
+    btn_noaccept->SetVisible(editing);
+    btn_add->SetEnabled(!editing);
+    btn_save->SetEnabled(!editing);
+    grid_guesses->SetEnabled(!editing);
+    btn_delete->SetEnabled(!editing && GuessCount > 0);
+    btn_check->SetEnabled(!editing && GuessCount > 0);
+    ticket_guesses->SetEnabled(editing);
+}
+
+void Tfrm_guesses::grid_guessesSelectCell(int, int row, bool &)
+{
+    SelectRow(row);
+}
+
+void Tfrm_guesses::SelectRow(int row)
+{
+    if (row == SelectedRow)
+        return;
+    SelectedRow = row;
+    ticket_guesses->SetDrawEnabled(false);
+    TRedrawTicket redraw{ticket_guesses};
+    ticket_guesses->ClearTicket();
+    txt_date->SetText(grid_guesses->Cells(0, row));
+    txt_weeks->SetText(grid_guesses->Cells(1, row));
+    for (int c = 0; c < grid_edit->ColCount(); ++c)
+        grid_edit->SetCell(c, 0, grid_guesses->Cells(c + DrawColumn, row));
+    txt_weeks->SetEnabled(true);
+    txt_date->SetEnabled(true);
+    for (int c = 1; c < grid_edit->ColCount(); ++c) {
+        const QString text = grid_edit->Cells(c, 0);
+        if (!text.isEmpty())
+            ticket_guesses->SetHighlighted(StrToInt(text), true);
+    }
+}
+
+void Tfrm_guesses::ClearEntry()
+{
+    for (int c = 0; c < grid_edit->ColCount(); ++c)
+        grid_edit->SetCell(c, 0, QString());
+    ticket_guesses->ClearTicket();
+}
+
+void Tfrm_guesses::ReloadCurrentRow()
+{
+    // The current row now holds another guess (or none): show that one.
+    SelectedRow = -1;
+    if (GuessCount > 0) {
+        SelectRow(grid_guesses->Row());
+    } else {
+        txt_date->SetText(QString());
+        txt_weeks->SetText(QString());
+        ClearEntry();
+    }
+}
+
+void Tfrm_guesses::InsertRowAtCurrent()
+{
+    const int current = grid_guesses->Row();
+    const int last = grid_guesses->RowCount() - 1;
+    if (current == last)
+        return;
+    const int columns = grid_guesses->ColCount();
+    for (int r = last; r > current; --r)
+        for (int c = 0; c < columns; ++c)
+            grid_guesses->SetCell(c, r, grid_guesses->Cells(c, r - 1));
+    for (int c = 0; c < columns; ++c)
+        grid_guesses->SetCell(c, current, QString());
+}
+
+void Tfrm_guesses::RemoveCurrentRow()
+{
+    const int current = grid_guesses->Row();
+    const int last = grid_guesses->RowCount() - 1;
+    if (current == last)
+        return;
+    const int columns = grid_guesses->ColCount();
+    for (int r = current; r < last; ++r)
+        for (int c = 0; c < columns; ++c)
+            grid_guesses->SetCell(c, r, grid_guesses->Cells(c, r + 1));
+    for (int c = 0; c < columns; ++c)
+        grid_guesses->SetCell(c, last, QString());
+}
+
+void Tfrm_guesses::btn_addClick()
+{
+    ++GuessCount;
+    Adding = true;
+    ticket_guesses->SetDrawEnabled(false);
+    if (GuessCount > 1) {
+        grid_guesses->SetRowCount(grid_guesses->RowCount() + 1);
+        grid_guesses->SetRow(grid_guesses->Row() + 1);
+        InsertRowAtCurrent();
+    }
+    txt_date->SetText(QString());
+    txt_weeks->SetText(QString());
+    txt_date->SetEnabled(true);
+    txt_weeks->SetEnabled(true);
+    for (int c = 0; c < grid_edit->ColCount(); ++c)
+        grid_edit->SetCell(c, 0, QString());
+    ticket_guesses->ClearTicket();
+    ticket_guesses->SetDrawEnabled(true);
+    ticket_guesses->SetEnabled(true);
+    SetEditing(true);
+    txt_date->setFocus(Qt::OtherFocusReason);
+}
+
+void Tfrm_guesses::ticket_guessesClick()
+{
+    if (!Adding)
+        return;
+    const int columns = grid_edit->ColCount();
+    for (int c = 1; c < columns; ++c)
+        grid_edit->SetCell(c, 0, QString());
+    int c = 1;
+    for (int n = 1; n <= ticket_guesses->MaxNumbers() && c < columns; ++n)
+        if (ticket_guesses->Highlighted(n))
+            grid_edit->SetCell(c++, 0, IntToStr(n));
+}
+
+namespace {
+
+// The Draw text of a start date as typed, or false for text that is no date. A colon
+// would split the stored value, so no date holds one.
+bool EntryDrawText(const QString &date, QString &drawText)
+{
+    if (date.contains(QLatin1Char(':')))
+        return false;
+    try {
+        drawText = DrawTextOfDate(date);
+    } catch (const EConvertError &) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void Tfrm_guesses::txt_dateExit()
+{
+    // Going to the cross is cancelling; going to the tick, Accept reads the date itself.
+    const QWidget *next = QApplication::focusWidget();
+    if (next == btn_noaccept || next == btn_accept)
+        return;
+    if (txt_date->Text().isEmpty()) {
+        grid_edit->SetCell(0, 0, QString());
+        return;
+    }
+    QString drawText;
+    if (!EntryDrawText(txt_date->Text(), drawText)) {
+        ShowMessage(QStringLiteral("Invalid date format"));
+        txt_date->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    grid_edit->SetCell(0, 0, drawText);
+}
+
+void Tfrm_guesses::btn_acceptClick()
+{
+    if (txt_date->Text().isEmpty()) {
+        ShowMessage(QStringLiteral("no date given"));
+        txt_date->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // The date again: Enter may press Accept before the date box was left.
+    QString drawText;
+    if (!EntryDrawText(txt_date->Text(), drawText)) {
+        ShowMessage(QStringLiteral("Invalid date format"));
+        txt_date->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    grid_edit->SetCell(0, 0, drawText);
+    QString weeks = txt_weeks->Text();
+    int32_t draws = 0;
+    if (weeks.isEmpty()) {
+        weeks = QStringLiteral("1");
+    } else if (!TryStrToInt(weeks, draws) || draws < 1) {
+        ShowMessage(QStringLiteral("Wks is the number of draws the guess is played for: a whole number, 1 or more"));
+        txt_weeks->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const int wanted = NumberColumns();
+    for (int c = 1; c <= wanted; ++c) {
+        if (grid_edit->Cells(c, 0).isEmpty()) {
+            ShowMessage(QStringLiteral("Pick %1 numbers on the ticket").arg(wanted));
+            return;
+        }
+    }
+
+    Adding = false;
+    const int row = grid_guesses->Row();
+    grid_guesses->SetCell(0, row, txt_date->Text());
+    grid_guesses->SetCell(1, row, weeks);
+    for (int c = 0; c < grid_edit->ColCount(); ++c)
+        grid_guesses->SetCell(c + DrawColumn, row, grid_edit->Cells(c, 0));
+    grid_guesses->SetRow(0);
+    grid_guesses->SetRow(row);
+    SetEditing(false);
+    Modified = true;
+    SelectedRow = -1;
+}
+
+void Tfrm_guesses::btn_noacceptClick()
+{
+    if (Adding) {
+        Adding = false;
+        --GuessCount;
+        if (GuessCount == 0) {
+            for (int c = 0; c < grid_guesses->ColCount(); ++c)
+                grid_guesses->SetCell(c, grid_guesses->Row(), QString());
+        } else {
+            RemoveCurrentRow();
+            grid_guesses->SetRowCount(GuessCount);
+        }
+    }
+    SetEditing(false);
+    ReloadCurrentRow();
+}
+
+void Tfrm_guesses::btn_deleteClick()
+{
+    if (MessageDlg(QStringLiteral("delete this row?"), mtConfirmation, mbYes | mbNo) != mrYes)
+        return;
+    if (GuessCount > 1) {
+        RemoveCurrentRow();
+        grid_guesses->SetRowCount(grid_guesses->RowCount() - 1);
+    } else {
+        for (int c = 0; c < grid_guesses->ColCount(); ++c)
+            grid_guesses->SetCell(c, grid_guesses->Row(), QString());
+    }
+    --GuessCount;
+    Modified = true;
+    SetEditing(false);
+    ReloadCurrentRow();
+}
+
+void Tfrm_guesses::btn_saveClick()
+{
+    if (!Modified)
+        return;
+    const std::unique_ptr<TIniFile> ini = OpenIniFile(GuessesFileName);
+    // A file that could not be read was never listed: writing it would lose it.
+    if (readFailed_ || ini->ReadFailed())
+        throw Exception(FormatMessage(QStringLiteral("Unable to write to %s"), QFileInfo(ini->FileName()).absoluteFilePath()));
+    std::vector<QString> values;
+    for (int r = 0; r < GuessCount; ++r)
+        values.push_back(GuessValue(GuessOfRow(r)));
+    values.insert(values.end(), kept_.begin(), kept_.end());
+    WriteGuesses(*ini, values);
+    ini->UpdateFile();
+    Modified = false;
+}
+
+void Tfrm_guesses::grid_guessesDrawCell(int col, int row, const TRect &rect, unsigned)
+{
+    const int perDraw = EffectiveNumbersPerDraw();
+    if (col < FirstNumberColumn || col > perDraw + 1 || !DrawResults)
+        return;
+    const QString text = grid_guesses->Cells(col, row);
+    if (text.isEmpty())
+        return;
+    // Framing only shows: a cell a hand-edited file filled with no number is not framed.
+    int32_t number = 0, first = 0, count = 0;
+    const QString draw = grid_guesses->Cells(DrawColumn, row);
+    const qsizetype blank = draw.indexOf(QLatin1Char(' '));
+    if (!GuessNumber(text, number) || !TryStrToInt(blank < 0 ? draw : draw.left(blank), first) ||
+        !TryStrToInt(grid_guesses->Cells(1, row), count))
+        return;
+    if (!NumberCameUp(*DrawResults, perDraw, first, count, number))
+        return;
+    TCanvas &canvas = grid_guesses->Canvas();
+    const TColor penColour = canvas.Pen().Color();
+    const TBrushStyle brushStyle = canvas.Brush().Style();
+    canvas.Pen().SetColor(clRed);
+    canvas.Brush().SetStyle(bsClear);
+    canvas.Rectangle(rect);
+    canvas.Pen().SetColor(penColour);
+    canvas.Brush().SetStyle(brushStyle);
+}
+
+void Tfrm_guesses::btn_checkClick()
+{
+    const int perDraw = EffectiveNumbersPerDraw();
+    std::vector<TGuessRow> rows;
+    for (int r = 0; r < GuessCount; ++r)
+        rows.push_back(GuessOfRow(r));
+    TCheckEvents events;
+    events.OnWin = [&](int, int draw, int matches) {
+        ShowMessage(QStringLiteral("win detected in draw ") + IntToStr(draw));
+        if (matches == perDraw - 1)
+            JackpotDialogue();
+    };
+    events.OnRowDone = [&](int row, int wins) {
+        QString result = QStringLiteral("nope");
+        if (wins == 1)
+            result = QStringLiteral("once");
+        else if (wins >= 2)
+            result = IntToStr(wins);
+        grid_guesses->SetCell(WinColumn(), row, result);
+    };
+    const TIntegerGrid none;
+    const int total = CheckGuesses(rows, DrawResults ? *DrawResults : none, perDraw, events);
+    if (total == 1)
+        ShowMessage(QStringLiteral("won once, thats something."));
+    else if (total >= 2)
+        ShowMessage(QStringLiteral("won ") + IntToStr(total) + QStringLiteral(" times, Things are definately looking up."));
+    else
+        ShowMessage(QStringLiteral("hasn't won.. well what did you expect?"));
+}
+
+void Tfrm_guesses::JackpotDialogue()
+{
+    if (MessageDlg(QStringLiteral("You know that when you press the check button, thats what I do?"), mtConfirmation,
+                   mbYes | mbNo) == mrNo)
+        ShowMessage(QStringLiteral("Trust me, it is"));
+    if (MessageDlg(QStringLiteral("Well I did that, and theres something a little odd."), mtError, mbOK | mbIgnore) ==
+        mrIgnore)
+        ShowMessage(QStringLiteral("Its in your best interest to know"));
+    if (MessageDlg(QStringLiteral("Are you sitting down?"), mtWarning, mbYes | mbNo) == mrNo) {
+        ShowMessage(QStringLiteral("That's a mighty peculiar way of using your computer! Sit down and then press the "
+                                   "check button again"));
+        return;
+    }
+    switch (MessageDlg(QStringLiteral("Are you wearing any clothes?"), mtConfirmation, mbYes | mbNo | mbIgnore)) {
+    case mrNo:
+        if (MessageDlg(QStringLiteral("Are you a woman?"), mtConfirmation, mbYes | mbNo) == mrYes)
+            ShowMessage(QStringLiteral("Ooh, and a fine figure you must have too!"));
+        else
+            ShowMessage(QStringLiteral("You seem to lean to the right! How peculiar."));
+        break;
+    case mrYes:
+        ShowMessage(QStringLiteral("Gerum off! You'll feel a lot better."));
+        break;
+    case mrIgnore:
+        ShowMessage(QStringLiteral("Sorry, don't know what came over me there"));
+        break;
+    default:
+        break;
+    }
+    if (MessageDlg(QStringLiteral("I've checked them again.. you're not trying to pull one over me?"), mtConfirmation,
+                   mbYes | mbNo) == mrYes) {
+        ShowMessage(QStringLiteral("So you think its smart to play with a computers emotion.\n"
+                                   "Try this one if you think its so funny."));
+        Halt(0);
+    }
+    ShowMessage(QStringLiteral("You've won the jackpot"));
+}

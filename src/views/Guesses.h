@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/Form.h"
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+class TPanel;
+class TStringGrid;
+class THeader;
+class TBitBtn;
+class TEdit;
+class TLotteryTicket;
+struct TGuessRow;
+
+// The Guesses window: the user's own picks, each played from a start date for a number
+// of draws, listed with the numbers that came up framed in red, saved to GUESSES.INI
+// and checked against the results for wins.
+class Tfrm_guesses : public TForm {
+    Q_OBJECT
+public:
+    explicit Tfrm_guesses(QWidget *parent = nullptr);
+
+    // Controls, by their names.
+    TPanel *Panel1 = nullptr;
+    TBitBtn *btn_add = nullptr;
+    TBitBtn *btn_delete = nullptr;
+    TBitBtn *btn_check = nullptr;
+    TLotteryTicket *ticket_guesses = nullptr;
+    TBitBtn *btn_accept = nullptr;
+    TBitBtn *btn_noaccept = nullptr;
+    TPanel *Panel2 = nullptr;
+    TBitBtn *btn_save = nullptr;
+    TPanel *pnl_guesses = nullptr;
+    TPanel *pnl_edits = nullptr;
+    TEdit *txt_date = nullptr;
+    TEdit *txt_weeks = nullptr;
+    TStringGrid *grid_edit = nullptr;
+    THeader *head_guesses = nullptr;
+    TStringGrid *grid_guesses = nullptr;
+
+    // Guesses in the list; the grid keeps one empty row while there are none.
+    int GuessCount = 0;
+    // The list differs from the file.
+    bool Modified = false;
+    // The file has been read.
+    bool Loaded = false;
+    // A new guess is being entered.
+    bool Adding = false;
+    // The row last loaded into the edit row and the ticket; -1 for none.
+    int SelectedRow = -1;
+
+    // Handlers and operations, as the window's events run them.
+    void LayoutGuesses();
+    void LoadGuesses();
+    void SetEditing(bool editing);
+    void RemoveCurrentRow();
+    void InsertRowAtCurrent();
+    void pnl_guessesResize();
+    void btn_addClick();
+    void txt_dateExit();
+    void btn_acceptClick();
+    void btn_noacceptClick();
+    void btn_deleteClick();
+    void btn_saveClick();
+    void btn_checkClick();
+    void grid_guessesSelectCell(int col, int row, bool &canSelect);
+    void grid_guessesDrawCell(int col, int row, const TRect &rect, unsigned state);
+    void ticket_guessesClick();
+
+    // The guess of a list row as its cells hold it.
+    TGuessRow GuessOfRow(int row) const;
+    // Stored values that the list does not show; Save writes them back unchanged.
+    const std::vector<QString> &KeptValues() const { return kept_; }
+
+protected:
+    void FormCreate() override;
+    void FormShow() override;
+
+private:
+    void SelectRow(int row);
+    void ClearEntry();
+    void ReloadCurrentRow();
+    void JackpotDialogue();
+    int NumberColumns() const; // NumbersPerDraw - 1
+    int WinColumn() const;     // NumbersPerDraw + 2
+
+    std::vector<QString> kept_;
+    bool readFailed_ = false;
+};
+
+extern Tfrm_guesses *frm_guesses;
