@@ -8,7 +8,6 @@
 #include "platform/Convert.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
-#include "platform/Handler.h"
 #include "platform/Header.h"
 #include "platform/Panel.h"
 #include "platform/StdCtrls.h"
@@ -87,7 +86,7 @@ Tfrm_guesses::Tfrm_guesses(QWidget *parent) : TForm(parent)
     ticket_guesses->SetColumns(5);
     ticket_guesses->SetMarkOnClick(true);
     ticket_guesses->SetHint(QStringLiteral("Click the numbers of your guess; Shift+click takes one off"));
-    ticket_guesses->OnClick = [this](uint8_t, bool) { RunHandler([this] { ticket_guessesClick(); }); };
+    ticket_guesses->OnClick = [this](uint8_t, bool) { ticket_guessesClick(); };
 
     btn_accept = new TBitBtn(Panel1);
     btn_accept->setObjectName(QStringLiteral("btn_accept"));
@@ -175,13 +174,11 @@ Tfrm_guesses::Tfrm_guesses(QWidget *parent) : TForm(parent)
     grid_guesses->SetFixedRows(0);
     grid_guesses->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect | goThumbTracking);
     grid_guesses->SetScrollBars(ssVertical);
-    grid_guesses->OnSelectCell = [this](int col, int row, bool &canSelect) {
-        RunHandler([&] { grid_guessesSelectCell(col, row, canSelect); });
-    };
+    grid_guesses->OnSelectCell = [this](int col, int row, bool &canSelect) { grid_guessesSelectCell(col, row, canSelect); };
     // A click on the current row loads it too (after a new guess nothing is loaded).
-    grid_guesses->OnClick = [this] { RunHandler([this] { SelectRow(grid_guesses->Row()); }); };
+    grid_guesses->OnClick = [this] { SelectRow(grid_guesses->Row()); };
     grid_guesses->OnDrawCell = [this](int col, int row, const TRect &rect, TGridDrawState state) {
-        RunHandler([&] { grid_guessesDrawCell(col, row, rect, state); });
+        grid_guessesDrawCell(col, row, rect, state);
     };
 
     pnl_guesses->OnResize = [this] { pnl_guessesResize(); };

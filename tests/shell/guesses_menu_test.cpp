@@ -27,5 +27,4 @@ TEST_F(ShellTest, ToolsGuessesOpensTheGuessesWindowOnce)
     EXPECT_EQ(w->WindowState(), wsNormal);
     EXPECT_EQ(w->grid_guesses->Cells(0, 0), QStringLiteral("kept"));
     EXPECT_EQ(dialogs.Count(), 0);
-    frm_guesses = nullptr;
 }

@@ -10,8 +10,7 @@
 #include "platform/Header.h"
 #include "platform/StdCtrls.h"
 #include "platform/StringGrid.h"
-#include "support/RecordingDialogs.h"
-#include "support/TestSupport.h"
+#include "support/WindowTest.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -23,24 +22,7 @@
 #include <ostream>
 #include <vector>
 
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
-
-QByteArray ResultsOf(const std::vector<std::vector<int>> &draws)
-{
-    QByteArray out("[Number Information]\r\nfrom=49\r\nhow many=7\r\n[user numbers]\r\n");
-    for (size_t i = 0; i < draws.size(); ++i) {
-        out += QByteArray::number(static_cast<int>(i) + 1) + '=';
-        for (int v : draws[i])
-            out += QByteArray::number(v) + ' ';
-        out += "\r\n";
-    }
-    return out;
-}
 
 QByteArray GuessesOf(const QList<QByteArray> &values)
 {
@@ -56,20 +38,16 @@ QByteArray DateOf(int draw)
     return DateToStr(DateOfDrawNumber(static_cast<int16_t>(draw))).toLatin1();
 }
 
-const std::vector<std::vector<int>> FourDraws{
+const DrawRows FourDraws{
     {1, 2, 3, 4, 5, 6, 7}, {10, 11, 12, 13, 14, 15, 16}, {20, 21, 22, 23, 24, 25, 26}, {30, 31, 32, 33, 34, 35, 36}};
 
-class GuessesWindow : public ::testing::Test {
+class GuessesWindow : public WindowTest {
 protected:
-    // Exceptions reach the boxes the way they do in the program.
-    GuessesWindow() { SetExceptionReporter([](const QString &m) { Application.ShowException(m); }); }
-
-    void Open(const QByteArray *guesses, const std::vector<std::vector<int>> &draws = FourDraws)
+    void Open(const QByteArray *guesses, const DrawRows &draws = FourDraws)
     {
-        dir.Write(ResultsFileName, ResultsOf(draws));
         if (guesses)
             dir.Write(GuessesFileName, *guesses);
-        LoadResults();
+        LoadFile(FileOf(draws));
         delete w;
         w = TForm::Create<Tfrm_guesses>();
         w->resize(623, 457);
@@ -78,29 +56,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         QApplication::processEvents();
     }
-    void Open(const QByteArray &guesses, const std::vector<std::vector<int>> &draws = FourDraws) { Open(&guesses, draws); }
+    void Open(const QByteArray &guesses, const DrawRows &draws = FourDraws) { Open(&guesses, draws); }
     void TearDown() override
     {
         delete w;
         w = nullptr;
-        FreeResults();
     }
-    void Click(TBitBtn *button)
-    {
-        ASSERT_TRUE(button->isVisible() && button->isEnabled()) << button->objectName().toStdString();
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-    void Mark(int number)
-    {
-        const TRect r = w->ticket_guesses->CellRect(number);
-        QTest::mouseClick(w->ticket_guesses, Qt::LeftButton, Qt::NoModifier,
-                          QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
-    }
-    void ClickRow(int row)
-    {
-        const TRect r = w->grid_guesses->CellRect(4, row);
-        QTest::mouseClick(w->grid_guesses->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(r.Left + 3, r.Top + 3));
-    }
+    void Mark(int number) { ::Mark(w->ticket_guesses, number); }
+    void ClickRow(int row) { ClickCell(w->grid_guesses, 4, row); }
     // Add, then the date, Wks and numbers as a user enters them.
     void Enter(const QString &date, const QString &weeks, const std::vector<int> &numbers)
     {
@@ -133,8 +96,6 @@ protected:
                 w->btn_accept->isVisible() && w->btn_noaccept->isVisible()};
     }
 
-    TempExeDir dir;
-    RecordingDialogs boxes;
     Tfrm_guesses *w = nullptr;
 };
 
@@ -438,7 +399,7 @@ TEST_F(GuessesWindow, NumbersThatCameUpAreFramedInRed)
 
 TEST_F(GuessesWindow, CheckAnnouncesEachWinAndSumsUp)
 {
-    const std::vector<std::vector<int>> draws{{1, 2, 3, 4, 5, 6, 7},
+    const DrawRows draws{{1, 2, 3, 4, 5, 6, 7},
                                               {1, 2, 3, 10, 11, 12, 13},
                                               {1, 2, 20, 21, 22, 23, 3},
                                               {1, 2, 3, 4, 30, 31, 5}};
