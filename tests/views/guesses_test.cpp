@@ -92,7 +92,7 @@ protected:
     std::vector<bool> State() const
     {
         return {w->btn_add->isEnabled(), w->btn_delete->isEnabled(), w->btn_check->isEnabled(), w->btn_save->isEnabled(),
-                w->grid_guesses->isEnabled(), w->ticket_guesses->isEnabled(),
+                w->grid_guesses->Enabled(), w->ticket_guesses->isEnabled(),
                 w->btn_accept->isVisible() && w->btn_noaccept->isVisible()};
     }
 
