@@ -329,12 +329,13 @@ void TIniFile::ReadSection(const QString &section, QStringList &keys)
 std::vector<std::pair<QString, QString>> TIniFile::ReadSectionEntries(const QString &section)
 {
     std::vector<std::pair<QString, QString>> entries;
-    const Section *s = FindSection(section);
-    if (!s)
-        return entries;
-    for (const Line &line : s->lines)
-        if (line.keyLength > 0)
-            entries.emplace_back(Key(line).toString(), Value(line).toString());
+    EnsureLoaded();
+    const QStringView wanted = QStringView(section).trimmed();
+    for (const Section &s : sections_)
+        if (s.hasHeader && SameName(s.name, wanted))
+            for (const Line &line : s.lines)
+                if (line.keyLength > 0)
+                    entries.emplace_back(Key(line).toString(), Value(line).toString());
     return entries;
 }
 

@@ -54,7 +54,8 @@ public:
     }
 
     // Every entry line of the section in file order with its own value, whole: a key
-    // that occurs twice gives both lines, each with the value written on it.
+    // that occurs twice gives both lines, each with the value written on it, and a
+    // section that occurs twice gives the lines of both (EraseSection removes both).
     std::vector<std::pair<QString, QString>> ReadSectionEntries(const QString &section);
 
     void EraseSection(const QString &section);

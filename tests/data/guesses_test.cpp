@@ -82,7 +82,9 @@ TEST(GuessFile, ReadsEveryGuessAndKeepsTheRestAsStored)
                                  "2=15/03/97:4:3:11:19:27:38:45\r\n"      // seven fields
                                  "3=31/02/1997:1:1:2:3:4:5:6:\r\n"        // no date
                                  "1=01/02/1997::9:8:7:6:5:4:\r\n"         // same key again: its own guess
-                                 "x=bad:1:1:2:3:4:5:6:" + longTail.toLatin1() + "\r\n"));
+                                 "x=bad:1:1:2:3:4:5:6:" + longTail.toLatin1() + "\r\n"
+                                 "[Guessed Numbers]\r\n"                    // the section again: its lines too
+                                 "1=bad:2:\r\n"));
     const TStoredGuesses stored = ReadGuesses(ini, 7);
     ASSERT_EQ(stored.Guesses.size(), 1u);
     const TGuessRow &g = stored.Guesses[0];
@@ -92,7 +94,7 @@ TEST(GuessFile, ReadsEveryGuessAndKeepsTheRestAsStored)
     EXPECT_EQ(g.Numbers, (std::vector<QString>{"3", "11", "19", "27", "38", "45"}));
     // "01/02/1997::9..." drops its empty Wks field: seven fields, no guess.
     EXPECT_EQ(stored.Kept, (std::vector<QString>{"15/03/97:4:3:11:19:27:38:45", "31/02/1997:1:1:2:3:4:5:6:",
-                                                 "01/02/1997::9:8:7:6:5:4:", "bad:1:1:2:3:4:5:6:" + longTail}));
+                                                 "01/02/1997::9:8:7:6:5:4:", "bad:1:1:2:3:4:5:6:" + longTail, "bad:2:"}));
     EXPECT_EQ(stored.UnreadableDateKeys, (QStringList{"3", "x"}));
 
     std::vector<QString> values{GuessValue(g)};

@@ -1,0 +1,101 @@
+// Arbitrary bytes as GUESSES.INI, through loading, framing, checking and a save:
+// nothing may crash, and a save must read back to the same guesses and kept values.
+#include "data/guesses.h"
+#include "platform/Convert.h"
+#include "platform/Exception.h"
+#include "platform/IniFile.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// A few held draws, with a bonus in each and a gap (draw 3 unwritten).
+const TIntegerGrid &Results()
+{
+    static TIntegerGrid results;
+    static bool filled = false;
+    if (!filled) {
+        filled = true;
+        for (int d : {1, 2, 4, 5, 200})
+            for (int j = 1; j <= 7; ++j)
+                results.SetValue(static_cast<uint16_t>(d), static_cast<uint16_t>(j), static_cast<int16_t>((d * 7 + j * 5) % 49 + 1));
+    }
+    return results;
+}
+
+bool Same(const TStoredGuesses &a, const TStoredGuesses &b)
+{
+    if (a.Guesses.size() != b.Guesses.size() || a.Kept != b.Kept)
+        return false;
+    for (size_t i = 0; i < a.Guesses.size(); ++i)
+        if (GuessValue(a.Guesses[i]) != GuessValue(b.Guesses[i]) || a.Guesses[i].Draw != b.Guesses[i].Draw)
+            return false;
+    return true;
+}
+
+void Exercise(const QByteArray &bytes, int perDraw)
+{
+    TIniFile ini(QStringLiteral("/nonexistent/GUESSES.INI"));
+    ini.LoadFromBytes(bytes);
+    const TStoredGuesses stored = ReadGuesses(ini, perDraw);
+    const TIntegerGrid &results = Results();
+
+    for (const TGuessRow &g : stored.Guesses) {
+        if (static_cast<int>(g.Numbers.size()) != perDraw - 1)
+            std::abort();
+        int32_t first = 0, count = 0, number = 0;
+        if (TryStrToInt(g.Draw.left(g.Draw.indexOf(QLatin1Char(' '))), first) && TryStrToInt(g.Wks, count))
+            for (const QString &n : g.Numbers)
+                if (GuessNumber(n, number))
+                    NumberCameUp(results, perDraw, first, count, number);
+    }
+    TCheckEvents events;
+    int rows = 0;
+    events.OnWin = [&](int row, int draw, int matches) {
+        if (row != rows || draw < 1 || draw > results.RowCount() || matches < WinningMatches || matches > perDraw - 1)
+            std::abort();
+    };
+    events.OnRowDone = [&](int row, int) {
+        if (row != rows++)
+            std::abort();
+    };
+    try {
+        CheckGuesses(stored.Guesses, results, perDraw, events);
+    } catch (const EConvertError &) {
+    }
+
+    // Save the list and what was kept, then read it back.
+    std::vector<QString> values;
+    for (const TGuessRow &g : stored.Guesses)
+        values.push_back(GuessValue(g));
+    values.insert(values.end(), stored.Kept.begin(), stored.Kept.end());
+    WriteGuesses(ini, values);
+    TIniFile again(QStringLiteral("/nonexistent/GUESSES.INI"));
+    again.LoadFromBytes(ini.ToBytes());
+    const TStoredGuesses reread = ReadGuesses(again, perDraw);
+    // A carriage return inside a value is written as a blank (the INI class keeps lines
+    // whole), so only values without one must come back exactly.
+    const bool plain = std::none_of(values.begin(), values.end(), [](const QString &v) { return v.contains(QLatin1Char('\r')); });
+    if (plain ? !Same(reread, stored) : reread.Guesses.size() + reread.Kept.size() != values.size())
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    SetShortDateLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    Exercise(bytes, 7);
+    Exercise(bytes, 4);
+    return 0;
+}
