@@ -32,7 +32,8 @@ bool Same(const TStoredGuesses &a, const TStoredGuesses &b)
     if (a.Guesses.size() != b.Guesses.size() || a.Kept != b.Kept)
         return false;
     for (size_t i = 0; i < a.Guesses.size(); ++i)
-        if (GuessValue(a.Guesses[i]) != GuessValue(b.Guesses[i]) || a.Guesses[i].Draw != b.Guesses[i].Draw)
+        // The INI class trims a value's ends (a date typed with a leading tab loses it).
+        if (GuessValue(a.Guesses[i]).trimmed() != GuessValue(b.Guesses[i]).trimmed() || a.Guesses[i].Draw != b.Guesses[i].Draw)
             return false;
     return true;
 }
