@@ -164,7 +164,15 @@ void TForm::Show()
         if (pendingClient_.isValid()) {
             const QSize client = pendingClient_;
             pendingClient_ = QSize();
+            // Shown while another child is maximised, the area maximises this one too
+            // before it has its size: size it as a normal window, so that it restores
+            // to its design, and maximise it again.
+            const bool maximised = subWindow_->isMaximized();
+            if (maximised)
+                subWindow_->showNormal();
             SetClientSize(client.width(), client.height());
+            if (maximised)
+                subWindow_->showMaximized();
         }
     } else {
         if (!placed_ && position_ == poScreenCenter)

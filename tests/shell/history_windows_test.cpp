@@ -89,3 +89,32 @@ TEST_F(HistoryWindowsTest, ToolsOpenEachWindowOnceAndAClickSelectsTheDrawWithout
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HistoryWindowsTest, AWindowOpenedWhileAnotherIsMaximisedOpensMaximisedAndRestoresToItsDesignedSize)
+{
+    dir.Write(ResultsFileName, Draws(10));
+    ShowMain();
+    QMdiArea *area = frm_mdi->ClientArea();
+    frm_mdi->mnu_first->trigger();
+    ASSERT_NE(frm_first, nullptr);
+    QCoreApplication::processEvents();
+    frm_first->SetWindowState(wsMaximized);
+    QCoreApplication::processEvents();
+
+    frm_mdi->mnu_last->trigger();
+    ASSERT_NE(frm_last, nullptr);
+    QCoreApplication::processEvents();
+    QMdiSubWindow *last = frm_last->SubWindow();
+    // Maximised like the window before it, and filling the area as a maximised window does.
+    EXPECT_TRUE(last->isMaximized());
+    EXPECT_EQ(last->size(), area->viewport()->size());
+
+    frm_last->SetWindowState(wsNormal);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(last->isMaximized());
+    EXPECT_EQ(frm_last->size(), QSize(573, 430));
+}
+
+} // namespace
