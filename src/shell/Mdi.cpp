@@ -119,6 +119,9 @@ Tfrm_mdi::Tfrm_mdi(QWidget *parent) : TForm(parent)
     area_ = new QMdiArea(this);
     area_->setObjectName(QStringLiteral("ClientArea"));
     area_->setViewMode(QMdiArea::SubWindowView);
+    // Scroll bars where a child window reaches beyond the area, so all of it stays reachable.
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area_->setBackground(palette().color(QPalette::Dark));
     layout->addWidget(area_);
     BuildMenu();

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -296,6 +297,31 @@ TEST_F(MdiTest, CascadeKeepsEveryWindowsSize)
         EXPECT_TRUE(frm_numbers->ticket1->isVisible());
         EXPECT_EQ(frm_numbers->ticket1->width(), 100);
     }
+}
+
+// A child window that reaches beyond a small main window can be scrolled into view, as
+// the client area of a multiple-document frame does.
+TEST_F(MdiTest, ClientAreaScrollsToAChildWindowBeyondItsEdges)
+{
+    dir.Write(ResultsFileName, TwoDraws);
+    ShowMain();
+    ASSERT_NE(frm_numbers, nullptr);
+    QMdiArea *area = frm_mdi->ClientArea();
+    frm_numbers->SubWindow()->move(0, 0);
+    frm_mdi->resize(300, 200);
+    QCoreApplication::processEvents();
+    ASSERT_GT(frm_numbers->SubWindow()->height(), area->viewport()->height());
+    ASSERT_TRUE(area->verticalScrollBar()->isVisible());
+    ASSERT_TRUE(area->horizontalScrollBar()->isVisible());
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const QRect shown = frm_numbers->btn_save->rect().translated(frm_numbers->btn_save->mapTo(area->viewport(), QPoint(0, 0)));
+    EXPECT_TRUE(area->viewport()->rect().contains(shown)) << "the Save button can be scrolled into view";
+
+    frm_mdi->resize(1200, 900);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << "no scroll bars where everything fits";
 }
 
 TEST_F(MdiTest, TheBlankItemsAndChooseNumberSetDoNothing)
