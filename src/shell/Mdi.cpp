@@ -266,6 +266,11 @@ void Tfrm_mdi::mnu_cascadeClick()
     // The area places the windows; each keeps its own size, or the area's cascade size
     // where that is larger (the area would shrink a window without a layout to a bar).
     std::vector<std::pair<QMdiSubWindow *, QSize>> sizes;
+    // A maximised window joins the cascade at its normal size.
+    for (QMdiSubWindow *w : area_->subWindowList(QMdiArea::StackingOrder)) {
+        if (w->isMaximized())
+            w->showNormal();
+    }
     for (QMdiSubWindow *w : area_->subWindowList(QMdiArea::StackingOrder)) {
         if (!w->isMinimized() && !w->isMaximized())
             sizes.emplace_back(w, w->size());

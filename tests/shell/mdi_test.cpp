@@ -297,6 +297,18 @@ TEST_F(MdiTest, CascadeKeepsEveryWindowsSize)
         EXPECT_TRUE(frm_numbers->ticket1->isVisible());
         EXPECT_EQ(frm_numbers->ticket1->width(), 100);
     }
+
+    // A maximised window comes back to its own size in the cascade, not to a bar.
+    frm_numbers->SetWindowState(wsMaximized);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(frm_numbers->WindowState(), wsMaximized);
+    frm_mdi->mnu_cascade->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frm_numbers->WindowState(), wsNormal);
+    EXPECT_GE(numbers->width(), numbersSize.width());
+    EXPECT_GE(numbers->height(), numbersSize.height());
+    EXPECT_GE(probe->width(), probeSize.width());
+    EXPECT_GE(probe->height(), probeSize.height());
 }
 
 // A child window that reaches beyond a small main window can be scrolled into view, as
