@@ -68,7 +68,7 @@ void BM_StatisticsCalculateClick(benchmark::State &state)
 {
     Results results;
     Tfrm_statistics *w = TForm::Create<Tfrm_statistics>();
-    w->resize(720, 520);
+    w->resize(840, 560);
     w->show();
     w->grid_statistics->sortByColumn(TStatisticsModel::colSinceLast, Qt::AscendingOrder);
     QApplication::processEvents();

@@ -11,6 +11,7 @@
 #include "platform/StdCtrls.h"
 #include "views/Numbers.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSortFilterProxyModel>
@@ -192,8 +193,9 @@ QVariant TStatisticsModel::headerData(int section, Qt::Orientation orientation, 
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char *const captions[ColumnCount] = {"Number",         "Main",       "Bonus",       "Total",      "Expected",
-                                                      "Deviation (SD)", "Since last drawn", "Longest gap", "First drawn"};
+    // Two lines where a caption is long, so that every column fits the window.
+    static const char *const captions[ColumnCount] = {"Number",          "Main",          "Bonus",        "Total",       "Expected",
+                                                      "Deviation\n(SD)", "Since last\ndrawn", "Longest\ngap", "First\ndrawn"};
     return section >= 0 && section < ColumnCount ? QString::fromLatin1(captions[section]) : QVariant();
 }
 
@@ -203,7 +205,7 @@ Tfrm_statistics::Tfrm_statistics(QWidget *parent) : TForm(parent)
     SetCaption(QStringLiteral("Statistics"));
     SetFormStyle(fsMDIChild);
     SetPosition(poDefault);
-    SetBounds(0, 0, 720, 520);
+    SetBounds(0, 0, 840, 560);
     SetFont(TFont(QStringLiteral("MS Sans Serif"), -13, clBlack));
     SetHelpContext(107);
 
@@ -274,8 +276,18 @@ Tfrm_statistics::Tfrm_statistics(QWidget *parent) : TForm(parent)
     grid_statistics->setWordWrap(false);
     grid_statistics->verticalHeader()->hide();
     grid_statistics->verticalHeader()->setDefaultSectionSize(20);
-    grid_statistics->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    grid_statistics->horizontalHeader()->setStretchLastSection(true);
+    // Each column as wide as the longest line of its caption and the sort mark; the last
+    // takes what is left.
+    QHeaderView *header = grid_statistics->horizontalHeader();
+    header->setStretchLastSection(true);
+    header->setHighlightSections(false);   // a bold caption of the selected row would not fit
+    const QFontMetrics metrics(header->font());
+    for (int c = 0; c < TStatisticsModel::ColumnCount; ++c) {
+        int widest = metrics.horizontalAdvance(QStringLiteral("00000"));
+        for (const QString &line : model_statistics->headerData(c, Qt::Horizontal).toString().split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        header->resizeSection(c, widest + 30);
+    }
     connect(grid_statistics, &QAbstractItemView::doubleClicked, this,
             Guarded([this](const QModelIndex &index) { grid_statisticsDblClick(index); }));
 

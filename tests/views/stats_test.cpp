@@ -66,7 +66,7 @@ TEST_F(StatisticsWindow, CalculateFillsTheTableAHeaderSortsByValueAndADoubleClic
 {
     LoadFile(FourDraws);
     frm_numbers = OpenForm<Tfrm_numbers>(614, 459);
-    w = OpenForm<Tfrm_statistics>(720, 520);
+    w = OpenForm<Tfrm_statistics>(840, 560);
     EXPECT_EQ(w->sort_statistics->rowCount(), 0);
 
     Click(w->btn_calculate);
