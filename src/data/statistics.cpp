@@ -35,6 +35,8 @@ struct TFairModel {
 
     void AddDraw(int balls, int highest)
     {
+        // A hand-edited draw can repeat numbers; no draw holds more different ones than the game has.
+        balls = std::min(balls, highest);
         const double p = static_cast<double>(balls) / highest;
         BallMean += p;
         BallVariance += p * (1 - p);

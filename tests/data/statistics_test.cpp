@@ -132,6 +132,25 @@ TEST(Statistics, CellsOfNoNumberAreSkippedAndShortDrawsCountLess)
     EXPECT_NEAR(Ball(s, 10).Expected, 1.0, 1e-12);
 }
 
+TEST(Statistics, MoreBallsADrawThanTheGameHasNumbersGiveNoNonsense)
+{
+    // A game of 3 numbers with 7 per draw can only be a hand-edited file.
+    TIntegerGrid grid;
+    for (uint16_t d = 1; d <= 40; ++d)
+        AddDraw(grid, d, {1, 2, 3, 1, 2, 3, static_cast<int16_t>(d % 3 + 1)});
+    const TDrawStatistics s = CalculateStatistics(grid, 3, 7);
+    // Every number stands in every draw: expected 40 times, with no variance.
+    for (const TBallStatistics &b : s.Balls) {
+        EXPECT_NEAR(b.Expected, 40, 1e-9) << b.Number;
+        EXPECT_EQ(b.Deviation, 0) << b.Number;
+    }
+    for (const TChiSquareTest *t : {&s.Numbers, &s.Pairs}) {
+        EXPECT_TRUE(std::isfinite(t->Statistic));
+        EXPECT_GE(t->PValue, 0);
+        EXPECT_LE(t->PValue, 1);
+    }
+}
+
 TEST(Statistics, TheGapCheckListsTheMissingDrawsAsRanges)
 {
     TIntegerGrid grid;
