@@ -283,7 +283,7 @@ Tfrm_statistics::Tfrm_statistics(QWidget *parent) : TForm(parent)
     header->setHighlightSections(false);   // a bold caption of the selected row would not fit
     const QFontMetrics metrics(header->font());
     for (int c = 0; c < TStatisticsModel::ColumnCount; ++c) {
-        int widest = metrics.horizontalAdvance(QStringLiteral("00000"));
+        int widest = metrics.horizontalAdvance(QStringLiteral("0000"));
         for (const QString &line : model_statistics->headerData(c, Qt::Horizontal).toString().split(QLatin1Char('\n')))
             widest = std::max(widest, metrics.horizontalAdvance(line));
         header->resizeSection(c, widest + 30);
