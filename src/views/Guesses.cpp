@@ -8,6 +8,7 @@
 #include "platform/Convert.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
+#include "platform/Handler.h"
 #include "platform/Header.h"
 #include "platform/Panel.h"
 #include "platform/StdCtrls.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QTimer>
 #include <algorithm>
 
 Tfrm_guesses *frm_guesses = nullptr;
@@ -26,6 +28,24 @@ constexpr int FirstNumberColumn = 3;
 
 const QString SectionTitles[] = {QStringLiteral("Date"), QStringLiteral("Wks"), QStringLiteral("Draw")};
 constexpr int SectionDesignWidths[] = {68, 35, 88, 35, 37, 33, 33, 34, 33, 30};
+
+// The edit row only displays: its current cell is drawn like the others.
+class TEditRowGrid : public TStringGrid {
+public:
+    using TStringGrid::TStringGrid;
+
+protected:
+    void DrawCell(int col, int row, const TRect &rect, TGridDrawState state) override
+    {
+        if (state & gdSelected) {
+            Canvas().Brush().SetColor(col < FixedCols() ? FixedColor() : Color());
+            Canvas().FillRect(rect);
+            TFont font = Font();
+            Canvas().SetFont(font);
+        }
+        TStringGrid::DrawCell(col, row, rect, state & ~gdSelected);
+    }
+};
 
 // The ticket shows a guess once, however its texts turn out.
 struct TRedrawTicket {
@@ -77,6 +97,9 @@ Tfrm_guesses::Tfrm_guesses(QWidget *parent) : TForm(parent)
 
     ticket_guesses = new TLotteryTicket(Panel1);
     ticket_guesses->setObjectName(QStringLiteral("ticket_guesses"));
+    // The numbers' font of the Drawn Numbers ticket: at the form's size "60" does not fit a
+    // 20-pixel cell in the fonts that stand in for the designed one, and no number would show.
+    ticket_guesses->SetFont(small);
     ticket_guesses->SetBounds(8, 40, 100, 240);
     ticket_guesses->SetEnabled(false);
     ticket_guesses->SetStyle(LtsColouredBalls);
@@ -133,16 +156,19 @@ Tfrm_guesses::Tfrm_guesses(QWidget *parent) : TForm(parent)
 
     txt_date = new TEdit(pnl_edits);
     txt_date->setObjectName(QStringLiteral("txt_date"));
+    // A date of ten characters fits the 68-pixel box in the smaller font.
+    txt_date->SetFont(small);
     txt_date->SetEnabled(false);
     txt_date->SetHint(QStringLiteral("The date the guess is first played"));
     txt_date->OnExit = [this] { txt_dateExit(); };
 
     txt_weeks = new TEdit(pnl_edits);
     txt_weeks->setObjectName(QStringLiteral("txt_weeks"));
+    txt_weeks->SetFont(small);
     txt_weeks->SetEnabled(false);
     txt_weeks->SetHint(QStringLiteral("The number of draws the guess is played for (1 when empty)"));
 
-    grid_edit = new TStringGrid(pnl_edits);
+    grid_edit = new TEditRowGrid(pnl_edits);
     grid_edit->setObjectName(QStringLiteral("grid_edit"));
     grid_edit->SetColCount(7);
     grid_edit->SetRowCount(1);
@@ -253,9 +279,10 @@ void Tfrm_guesses::LayoutGuesses()
     txt_date->SetBounds(0, 0, dateWidth, h);
     txt_weeks->SetBounds(dateWidth, 0, weeksWidth, h);
     int editWidth = 0;
+    // Less the grid line, as in the list, so the edit row's cells stand under the list's.
     for (int i = 0; i < perDraw && i + 2 < sections; ++i) {
         const int width = head_guesses->SectionWidth(i + 2);
-        grid_edit->SetColWidths(i, width);
+        grid_edit->SetColWidths(i, std::max(0, width - grid_edit->GridLineWidth()));
         editWidth += width;
     }
     grid_edit->setGeometry(dateWidth + weeksWidth, 0, editWidth, h);
@@ -289,10 +316,13 @@ void Tfrm_guesses::LoadGuesses()
         for (int i = 0; i < static_cast<int>(g.Numbers.size()); ++i)
             grid_guesses->SetCell(FirstNumberColumn + i, r, g.Numbers[static_cast<size_t>(i)]);
     }
-    if (!stored.UnreadableDateKeys.isEmpty())
-        ShowMessage(QStringLiteral("The date of these guesses in %1 cannot be read: %2. They are not listed, "
-                                   "and Save keeps them in the file as they are.")
-                        .arg(GuessesFileName, stored.UnreadableDateKeys.join(QStringLiteral(", "))));
+    if (!stored.UnreadableDateKeys.isEmpty()) {
+        const QString message = QStringLiteral("The date of these guesses in %1 cannot be read: %2. They are not listed, "
+                                               "and Save keeps them in the file as they are.")
+                                    .arg(GuessesFileName, stored.UnreadableDateKeys.join(QStringLiteral(", ")));
+        // Once the window is on the screen: the first showing is still under way here.
+        QTimer::singleShot(0, this, [message] { RunHandler([&] { ShowMessage(message); }); });
+    }
 }
 
 TGuessRow Tfrm_guesses::GuessOfRow(int row) const
@@ -332,6 +362,7 @@ void Tfrm_guesses::SelectRow(int row)
     TRedrawTicket redraw{ticket_guesses};
     ticket_guesses->ClearTicket();
     txt_date->SetText(grid_guesses->Cells(0, row));
+    txt_date->setCursorPosition(0);
     txt_weeks->SetText(grid_guesses->Cells(1, row));
     for (int c = 0; c < grid_edit->ColCount(); ++c)
         grid_edit->SetCell(c, 0, grid_guesses->Cells(c + DrawColumn, row));

@@ -139,7 +139,16 @@ TEST_F(GuessesWindow, ColumnsStandUnderTheHeaderSections)
         EXPECT_EQ(w->txt_weeks->geometry(), QRect(68, 0, 35, 22));
         EXPECT_EQ(w->grid_edit->geometry(), QRect(103, 0, 88 + 6 * s, 22));
         for (int c = 0; c < 7; ++c)
-            EXPECT_EQ(w->grid_edit->ColWidths(c), w->head_guesses->SectionWidth(c + 2));
+            EXPECT_EQ(w->grid_edit->ColWidths(c), w->grid_guesses->ColWidths(c + 2));
+    }
+    // The ticket's cells are large enough for its numbers; the edit row only displays:
+    // none of its cells shows a highlight.
+    EXPECT_TRUE(w->ticket_guesses->TextShown());
+    ClickRow(0);
+    const QImage edit = w->grid_edit->RenderCells();
+    for (int c = 1; c < 7; ++c) {
+        const TRect cell = w->grid_edit->CellRect(c, 0);
+        EXPECT_EQ(edit.pixelColor(cell.Right - 3, cell.Bottom - 3), QColor(Qt::white)) << c;
     }
 }
 
