@@ -19,19 +19,31 @@ double MedianMicros(const std::function<void()> &fn, int runs)
 
 void RunAgainstBaseline(benchmark::State &state, const std::function<void()> &op, const std::function<void()> &baseline)
 {
-    const double base = MedianMicros(baseline);
-    std::vector<double> times;
+    // The two alternate, one of each per iteration, so that a busy machine slows both alike.
+    baseline();
+    std::vector<double> times, bases;
     for (auto _ : state) {
         const auto a = std::chrono::steady_clock::now();
         op();
         const auto b = std::chrono::steady_clock::now();
+        state.PauseTiming();
+        const auto c = std::chrono::steady_clock::now();
+        baseline();
+        const auto e = std::chrono::steady_clock::now();
+        state.ResumeTiming();
         times.push_back(std::chrono::duration<double, std::micro>(b - a).count());
+        bases.push_back(std::chrono::duration<double, std::micro>(e - c).count());
     }
-    std::sort(times.begin(), times.end());
-    const double median = times.empty() ? 0 : times[times.size() / 2];
-    state.counters["op_us"] = median;
+    const auto median = [](std::vector<double> &v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const double op_us = median(times), base = median(bases);
+    state.counters["op_us"] = op_us;
     state.counters["baseline_us"] = base;
-    state.counters["ratio"] = base > 0 ? median / base : 0;
+    state.counters["ratio"] = base > 0 ? op_us / base : 0;
+    // The fastest of each: what the code costs when nothing else disturbs it.
+    state.counters["min_ratio"] = bases.empty() || bases.front() <= 0 ? 0 : times.front() / bases.front();
 }
 
 QByteArray GeneratedResultsFile(int draws)

@@ -17,15 +17,27 @@ public:
     QString CellText(int column, int row) const override { return rows[row][column]; }
 };
 
+// Argument 0: results generated here; 1: the committed example (bench/make_example.sh), which
+// other tools can read too.
+QByteArray ResultsFor(int64_t which)
+{
+    if (which == 0)
+        return GeneratedResultsFile(HighestCalendarDraw);
+    QFile f(QStringLiteral(ANALYSIS_EXAMPLE_FILE));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", ANALYSIS_EXAMPLE_FILE);
+    return f.readAll();
+}
+
 struct Fixture {
     QTemporaryDir dir;
     QString path;
     QByteArray bytes;
-    Fixture()
+    explicit Fixture(int64_t which)
     {
         SetExeDirectoryOverride(dir.path());
         path = dir.filePath(ResultsFileName);
-        bytes = GeneratedResultsFile(HighestCalendarDraw);
+        bytes = ResultsFor(which);
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
@@ -35,7 +47,7 @@ struct Fixture {
 
 void BM_LoadResults(benchmark::State &state)
 {
-    Fixture fx;
+    Fixture fx(state.range(0));
     RunAgainstBaseline(
         state, [] { LoadResults(); },
         [&] {
@@ -48,11 +60,11 @@ void BM_LoadResults(benchmark::State &state)
     state.counters["draws"] = DrawResults ? DrawResults->RowCount() : 0;
     FreeResults();
 }
-BENCHMARK(BM_LoadResults)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadResults)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_SaveResults(benchmark::State &state)
 {
-    Fixture fx;
+    Fixture fx(state.range(0));
     LoadResults();
     RowsSource grid;
     for (int d = 1; d <= DrawResults->RowCount(); ++d) {
@@ -73,6 +85,6 @@ void BM_SaveResults(benchmark::State &state)
         });
     FreeResults();
 }
-BENCHMARK(BM_SaveResults)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_SaveResults)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace

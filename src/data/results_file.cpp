@@ -161,7 +161,6 @@ struct FirstKey {
     Span key, value;
     uint16_t draw = 0;
     Status status = Status::None;
-    std::array<uint8_t, 7> numbers{};
 };
 
 struct Scan {
@@ -176,7 +175,7 @@ struct Scan {
 
     // Per draw: the numbers stored, the line that stored them (to be replaced when the
     // user changes the draw) or, for a draw never stored, the last line naming it.
-    std::vector<std::array<uint8_t, 7>> numbers;
+    std::vector<uint64_t> numbers; // byte j (from the lowest) is the number of position j + 1
     std::vector<int32_t> lineOf;
     std::vector<int32_t> writer;       // first-occurrence line whose value is in numbers
     std::vector<FirstKey> firstByDraw; // plain decimal keys: by draw number
@@ -200,26 +199,41 @@ struct Scan {
 
 // Decodes the first seven runs of digits of value (at most 255 characters), each cut to
 // its low 8 bits. A run too long for 32 bits fails, as the conversion would.
-bool DecodeBytes(const char *p, qsizetype n, std::array<uint8_t, 7> &out)
+// p[n] must be readable (a QByteArray's data always is: it ends with a terminator).
+bool DecodeBytes(const char *p, qsizetype n, uint64_t &out)
 {
-    out.fill(0);
     if (n > TIniFile::MaxValueLength)
         n = TIniFile::MaxValueLength;
-    qsizetype at = 0;
-    for (size_t i = 0; i < out.size(); ++i) {
-        while (at < n && !(p[at] >= '0' && p[at] <= '9'))
+    const char *at = p, *const end = p + n;
+    const auto digit = [](char c) { return static_cast<unsigned>(c - '0'); };
+    uint64_t numbers = 0; // byte i is number i: kept in a register, stored once
+    for (int i = 0; i < 7; ++i) {
+        while (at < end && digit(*at) > 9)
             ++at;
-        if (at >= n)
+        if (at >= end)
             break;
-        uint64_t value = 0;
-        while (at < n && p[at] >= '0' && p[at] <= '9') {
-            value = value * 10 + static_cast<uint64_t>(p[at] - '0');
-            if (value > 0x7FFFFFFFull)
-                return false;
-            ++at;
+        // Numbers of one or two digits without a branch on which: a mispredicted branch per
+        // number would cost more than the rest of the decoding.
+        const unsigned first = digit(at[0]), second = digit(at[1]);
+        const unsigned two = static_cast<unsigned>(at + 1 < end) & static_cast<unsigned>(second <= 9);
+        uint64_t value = first + two * (first * 9 + second);
+        at += 1 + two;
+        if (at < end && digit(*at) <= 9) {
+            // Longer runs: nine digits always fit, a longer one may be too large for 32 bits.
+            const char *const start = at - 2;
+            while (at < end && digit(*at) <= 9)
+                value = value * 10 + digit(*at++);
+            if (at - start > 9) {
+                const char *lead = start;
+                while (lead < at - 1 && *lead == '0')
+                    ++lead;
+                if (at - lead > 10 || value > 0x7FFFFFFFull)
+                    return false;
+            }
         }
-        out[i] = static_cast<uint8_t>(value & 0xFF);
+        numbers |= (value & 0xFF) << (8 * i);
     }
+    out = numbers;
     return true;
 }
 
@@ -246,25 +260,29 @@ int32_t KeyNumber(const char *p, qsizetype n, bool &plain, bool &valid)
 void Store(Scan &scan, const QByteArray &bytes, FirstKey &first)
 {
     const uint16_t d = first.draw;
+    const char *value = bytes.constData() + first.value.start;
     if (first.status == Status::None) {
-        // The first occurrence of this key: its value is decoded once.
+        // The first occurrence of this key: its value is decoded straight into the draw.
+        uint64_t numbers = 0;
         if (first.value.size() == 0) {
             first.status = Status::Empty;
-        } else if (!DecodeBytes(bytes.constData() + first.value.start, first.value.size(), first.numbers)) {
+        } else if (!DecodeBytes(value, first.value.size(), numbers)) {
             first.status = Status::Failed;
             scan.unread.emplace_back(first.line, first.key);
         } else {
             first.status = Status::Stored;
+            scan.numbers[d] = numbers;
         }
+    } else if (first.status == Status::Stored && scan.writer[d] != first.line) {
+        // A later line of the same key stores the first one's value again (as reading the
+        // key gives it); that differs only when another spelling of the draw came between.
+        DecodeBytes(value, first.value.size(), scan.numbers[d]);
     }
     if (first.status != Status::Stored) {
         if (scan.writer[d] < 0)
             scan.lineOf[d] = first.line;
         return;
     }
-    // A later line of the same key stores the first one's value again (as reading the key
-    // gives it), which matters only when another spelling of the draw came between.
-    scan.numbers[d] = first.numbers;
     scan.writer[d] = first.line;
     scan.lineOf[d] = first.line;
     if (d > scan.rowCount)
@@ -467,7 +485,7 @@ void LoadResults()
     const auto store = [&](uint16_t d) {
         bool outside = false;
         for (int j = 0; j < columns; ++j) {
-            const uint8_t n = scan.numbers[d][static_cast<size_t>(j)];
+            const uint8_t n = static_cast<uint8_t>(scan.numbers[d] >> (8 * j));
             values[j] = n;
             outside |= n > highest;
         }
@@ -518,12 +536,30 @@ void SaveResults(const TCellSource &grid)
             changed[static_cast<size_t>(r)] = 1;
             continue;
         }
-        rowValue(r, value);
-        const std::array<uint8_t, 7> shown = DecodeDrawLine(value);
-        const std::array<uint8_t, 7> &stored = scan.numbers[static_cast<size_t>(r)];
-        for (int j = 0; j < columns; ++j)
-            if (shown[static_cast<size_t>(j)] != stored[static_cast<size_t>(j)])
-                changed[static_cast<size_t>(r)] = 1;
+        const uint64_t stored = scan.numbers[static_cast<size_t>(r)];
+        // Cells that are each one plain number compare directly; anything else (an empty
+        // cell, two numbers in one) through the value the row would be written as.
+        bool plain = true, same = true;
+        for (int j = 1; j <= columns && plain; ++j) {
+            const QString cell = grid.CellText(j + 1, r - 1);
+            const qsizetype n = cell.size();
+            plain = n > 0 && n <= 9;
+            uint32_t v = 0;
+            for (qsizetype k = 0; plain && k < n; ++k) {
+                const unsigned c = static_cast<unsigned>(cell[k].unicode() - u'0');
+                plain = c <= 9;
+                v = v * 10 + c;
+            }
+            same = same && (v & 0xFF) == ((stored >> (8 * (j - 1))) & 0xFF);
+        }
+        if (!plain) {
+            rowValue(r, value);
+            const std::array<uint8_t, 7> shown = DecodeDrawLine(value);
+            same = true;
+            for (int j = 0; j < columns; ++j)
+                same = same && shown[static_cast<size_t>(j)] == static_cast<uint8_t>(stored >> (8 * j));
+        }
+        changed[static_cast<size_t>(r)] = !same;
     }
 
     // New lines for changed draws that no line names: after the line of the nearest lower

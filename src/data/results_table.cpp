@@ -130,7 +130,8 @@ void TIntegerGrid::SetValues(uint16_t row, const int16_t *values, uint16_t count
 {
     if (row == 0 || count == 0)
         return;
-    EnsureCell(row, 1);
+    if (row > rowCount_ || rowTable_[row - 1].Capacity == 0)
+        EnsureCell(row, 1);
     TIntegerRow &r = rowTable_[row - 1];
     for (uint16_t column = 1; column <= count; ++column) {
         if (column > r.Capacity)
