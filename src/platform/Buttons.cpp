@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <utility>
 
 namespace {
 TForm *ParentForm(QWidget *w)
@@ -117,6 +118,25 @@ void TBitBtn::SetShowHint(bool value)
 void TBitBtn::UpdateToolTip()
 {
     setToolTip(showHint_ ? hint_ : QString());
+}
+
+void TBitBtn::SetEnabled(bool enabled)
+{
+    if (enabled == isEnabled())
+        return;
+    if (!enabled) {
+        // The old platform left the focus on a disabled button; Qt passes it on at once.
+        focusWasHere_ = hasFocus();
+        setEnabled(false);
+        focusPassedTo_ = focusWasHere_ ? window()->focusWidget() : nullptr;
+        return;
+    }
+    setEnabled(true);
+    const bool wasHere = std::exchange(focusWasHere_, false);
+    // Only if nothing moved the focus on meanwhile (a click elsewhere while it was off).
+    if (wasHere && window()->focusWidget() == focusPassedTo_.data())
+        setFocus(Qt::OtherFocusReason);
+    focusPassedTo_ = nullptr;
 }
 
 void TBitBtn::SetFont(const TFont &font)

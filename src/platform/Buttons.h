@@ -5,6 +5,7 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <functional>
@@ -47,7 +48,9 @@ public:
     void SetShowHint(bool value);
 
     bool Enabled() const { return isEnabled(); }
-    void SetEnabled(bool enabled) { setEnabled(enabled); }
+    // Turned off while it has the focus and on again before the focus moved on (a Calculate
+    // button off while its handler runs), it takes the focus back from where Qt passed it.
+    void SetEnabled(bool enabled);
     bool Visible() const { return isVisible(); }
     void SetVisible(bool visible) { setVisible(visible); }
 
@@ -81,4 +84,6 @@ private:
     QString hint_;
     bool showHint_ = true;
     TFont font_;
+    bool focusWasHere_ = false;
+    QPointer<QWidget> focusPassedTo_;
 };

@@ -239,3 +239,20 @@ TEST_F(FrequencyWindow, ProgressOfTheLargestTableStillRunsToTheEnd)
 }
 
 }  // namespace
+
+// Calculate turns the button off while it runs; a keyboard user's focus must come back
+// to it, so that Space calculates again.
+TEST_F(FrequencyWindow, CalculateFromTheKeyboardKeepsTheFocusOnTheButton)
+{
+    Open(FileOf(TwoDraws));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->btn_calculate->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(w->btn_calculate->hasFocus());
+    QTest::keyClick(w->btn_calculate, Qt::Key_Space);
+    EXPECT_EQ(Row(1)[0], "2");
+    EXPECT_TRUE(w->btn_calculate->hasFocus()) << "focus on " << qPrintable(QApplication::focusWidget()->objectName());
+    w->grid_frequencies->SetCell(0, 1, "");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(Row(1)[0], "2");
+}
