@@ -232,6 +232,10 @@ int Tfrm_numbers::DrawCount() const
 
 void Tfrm_numbers::ShowDraw(int draw)
 {
+    // While a draw is added or edited the list is off and stays on it: another row
+    // would take the ticket's marks, and Accept would write them over that draw.
+    if (!grid_numbers->Enabled())
+        return;
     if (draw >= 1 && draw <= grid_numbers->RowCount())
         grid_numbers->SetRow(draw - 1);
 }

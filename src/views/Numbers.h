@@ -41,7 +41,8 @@ public:
     bool Adding() const { return adding_; }
     // Draws in the list; 0 while it shows the one empty row of an empty results file.
     int DrawCount() const;
-    // Selects draw d as a click on its row would (other windows use this).
+    // Selects draw d as a click on its row would (other windows use this); nothing
+    // while a draw is being added or edited.
     void ShowDraw(int draw);
 
     // Handlers, run inside the default exception handler when raised by their events.

@@ -246,6 +246,51 @@ TYPED_TEST(HistoryWindow, AClickSelectsTheSameDrawInTheDrawnNumbersWindow)
     EXPECT_EQ(this->boxes.Count(), 0);
 }
 
+TYPED_TEST(HistoryWindow, AClickLeavesTheDrawNumbersWindowOnTheDrawItIsAddingOrEditing)
+{
+    this->Open(FileOf(SampleDraws(40)));
+    this->OpenNumbers();
+    this->Calculate();
+    const TStringGrid *list = frm_numbers->grid_numbers;
+    const QStringList draw11 = [&] {
+        QStringList cells;
+        for (int c = 0; c < 9; ++c)
+            cells << list->Cells(c, 10);
+        return cells;
+    }();
+
+    // Adding draw 41: a click here must not turn the new draw into draw 11.
+    Click(frm_numbers->btn_add);
+    ASSERT_EQ(list->Row(), 40);
+    this->ClickRow(10);
+    EXPECT_EQ(this->Grid()->Row(), 10);
+    EXPECT_EQ(list->Row(), 40);
+    EXPECT_EQ(frm_numbers->grid_current->Cells(0, 0), QStringLiteral("41"));
+    for (int n : {3, 9, 14, 22, 35, 41})
+        Mark(frm_numbers->ticket1, n);
+    Mark(frm_numbers->ticket1, 17, true);
+    Click(frm_numbers->btn_accept);
+    EXPECT_EQ(list->Cells(2, 40), QStringLiteral("3"));
+    EXPECT_EQ(list->Cells(8, 40), QStringLiteral("17"));
+    for (int c = 0; c < 9; ++c)
+        EXPECT_EQ(list->Cells(c, 10), draw11[c]) << "column " << c;
+
+    // Editing draw 41: the marks made stay on it.
+    Click(frm_numbers->btn_edit);
+    Mark(frm_numbers->ticket1, 3);
+    Mark(frm_numbers->ticket1, 4);
+    this->ClickRow(12);
+    EXPECT_EQ(list->Row(), 40);
+    EXPECT_EQ(frm_numbers->grid_current->Cells(0, 0), QStringLiteral("41"));
+    EXPECT_EQ(frm_numbers->grid_current->Cells(2, 0), QStringLiteral("4"));
+
+    // Back to browsing, a click selects again.
+    Click(frm_numbers->btn_noaccept);
+    this->ClickRow(13);
+    EXPECT_EQ(list->Row(), 13);
+    EXPECT_EQ(this->boxes.Count(), 0);
+}
+
 using FirstAppearanceWindow = HistoryWindow<FirstWindow>;
 using LastDrawnWindow = HistoryWindow<LastWindow>;
 
