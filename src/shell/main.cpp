@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 #include "platform/Memory.h"
+#include "platform/StartupProbe.h"
 #include "shell/About.h"
 #include "shell/Icon.h"
 #include "shell/Mdi.h"
@@ -89,6 +90,7 @@ int main(int argc, char *argv[])
     }
     KeepFreedMemory();
     TQtApplication app(argc, argv);
+    InstallStartupProbe();
     Application.Initialize();
     Application.SetTitle(QStringLiteral("analysis"));
     Application.SetHelpFile(QStringLiteral("analysis.hlp"));
