@@ -88,10 +88,6 @@ TEST_F(HistoryWindowsTest, ToolsOpenEachWindowOnceAndAClickSelectsTheDrawWithout
     EXPECT_EQ(dialogs.Count(), 0) << dialogs.LastText().toStdString();
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(HistoryWindowsTest, AWindowOpenedWhileAnotherIsMaximisedOpensMaximisedAndRestoresToItsDesignedSize)
 {
     dir.Write(ResultsFileName, Draws(10));
