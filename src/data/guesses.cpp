@@ -5,6 +5,7 @@
 #include "platform/Exception.h"
 
 #include <algorithm>
+#include <array>
 
 const QString GuessesFileName = QStringLiteral("GUESSES.INI");
 const QString SectionGuessedNumbers = QStringLiteral("guessed numbers");
@@ -134,17 +135,19 @@ int CountMatches(const TIntegerGrid &results, int perDraw, int draw, const std::
 {
     if (draw < 1 || draw > results.RowCount())
         return 0;
+    // The draw's main numbers, read once.
+    std::array<int16_t, 8> balls{};
+    const int mains = std::clamp(perDraw - 1, 0, static_cast<int>(balls.size()));
+    for (int j = 0; j < mains; ++j)
+        balls[static_cast<size_t>(j)] = results.GetValue(static_cast<uint16_t>(draw), static_cast<uint16_t>(j + 1));
     int matches = 0;
     for (size_t i = 0; i < numbers.size(); ++i) {
         const int32_t g = numbers[i];
-        if (g < 1 || std::find(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(i), g) != numbers.begin() + static_cast<std::ptrdiff_t>(i))
+        const auto before = numbers.begin() + static_cast<std::ptrdiff_t>(i);
+        if (g < 1 || std::find(numbers.begin(), before, g) != before)
             continue;
-        for (int j = 1; j < perDraw; ++j) {
-            if (results.GetValue(static_cast<uint16_t>(draw), static_cast<uint16_t>(j)) == g) {
-                ++matches;
-                break;
-            }
-        }
+        if (std::find(balls.begin(), balls.begin() + mains, g) != balls.begin() + mains)
+            ++matches;
     }
     return matches;
 }
