@@ -1,6 +1,7 @@
 #include "controls/Retained.h"
 
 #include <QPainter>
+#include <QPalette>
 #include <QResizeEvent>
 
 TRetainedCanvas::TRetainedCanvas(QWidget *parent) : TGraphicControl(parent)
@@ -97,7 +98,12 @@ void TRetainedCanvas::Paint()
     bitmapCanvas_.Release();
     if (bitmap_.isNull())
         return;
-    if (QPainter *p = Canvas().Painter()) {
+    // The top row and the left column are the parent's surface, not the picture's.
+    TCanvas &c = Canvas();
+    c.Brush().SetColor(FromQColor(parentWidget()->palette().color(QPalette::Window)));
+    c.FillRect(TRect{0, 0, Width(), 1});
+    c.FillRect(TRect{0, 0, 1, Height()});
+    if (QPainter *p = c.Painter()) {
         p->setCompositionMode(QPainter::CompositionMode_Source);
         p->drawImage(1, 1, bitmap_);
     }

@@ -1,6 +1,7 @@
 #include "controls/Retained.h"
 
 #include <QImage>
+#include <QPalette>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -37,20 +38,28 @@ protected:
 
 TEST_F(RetainedTest, PictureIsShownOnePixelRightAndDown)
 {
-    // The control's picture starts in the colour it had before the new Color.
-    const QRgb before = At(0, 0);
+    // The top row and left column are the parent's surface, whatever the control's Color.
+    parent.setPalette(QPalette(QColor(10, 20, 30)));
+    const QRgb behind = qRgb(10, 20, 30);
     canvas->SetColor(clRed);
     canvas->Redraw();
     canvas->PaintNow();
-    for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 20; ++x) {
-            const QRgb expected = x >= 1 && y >= 1 ? Rgb(clRed) : before;
-            ASSERT_EQ(At(x, y), expected) << x << "," << y;
-        }
+    auto expectShown = [&](int w, int h) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const QRgb expected = x >= 1 && y >= 1 ? Rgb(clRed) : behind;
+                ASSERT_EQ(At(x, y), expected) << x << "," << y << " of " << w << " x " << h;
+            }
+    };
+    expectShown(20, 12);
     // The bitmap's own last column and row are not cleared by Redraw.
     EXPECT_EQ(canvas->Bitmap().pixel(18, 10) | 0xFF000000u, Rgb(clRed));
     EXPECT_NE(canvas->Bitmap().pixel(19, 5) | 0xFF000000u, Rgb(clRed));
     EXPECT_NE(canvas->Bitmap().pixel(5, 11) | 0xFF000000u, Rgb(clRed));
+    // Also where the control has grown since.
+    canvas->SetBounds(10, 10, 31, 16);
+    canvas->PaintNow();
+    expectShown(31, 16);
 }
 
 TEST_F(RetainedTest, DrawEnabledRedrawsOnlyOnAChange)
