@@ -25,9 +25,16 @@ run() { # $1: label; the environment says which platform
 QT_QPA_PLATFORM=offscreen run "offscreen"
 
 if command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
-    display=:${STARTUP_DISPLAY:-97}
-    Xvfb "$display" -screen 0 1280x900x24 >/dev/null 2>&1 & echo $! >> "$work/pids"
-    sleep 1
+    # A display of its own: STARTUP_DISPLAY, or the first free one Xvfb finds.
+    if [ -n "${STARTUP_DISPLAY:-}" ]; then
+        display=:$STARTUP_DISPLAY
+        Xvfb "$display" -screen 0 1280x900x24 >/dev/null 2>&1 & echo $! >> "$work/pids"
+        sleep 1
+    else
+        Xvfb -displayfd 3 -screen 0 1280x900x24 3>"$work/display" >/dev/null 2>&1 & echo $! >> "$work/pids"
+        while [ ! -s "$work/display" ]; do sleep 0.1; done
+        display=:$(cat "$work/display")
+    fi
     DISPLAY=$display openbox >/dev/null 2>&1 & echo $! >> "$work/pids"
     sleep 1
     DISPLAY=$display QT_QPA_PLATFORM=xcb run "Xvfb $display with openbox"
