@@ -547,3 +547,41 @@ TEST_F(GuessesWindow, CallingTheBluffEndsTheProgramAtOnceAndSavesNothing)
     EXPECT_EQ(QFileInfo(dir.FilePath(GuessesFileName)).lastModified(), stamp);
     EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files).size(), 2);
 }
+
+TEST_F(GuessesWindow, ASmallerGameHasFewerNumbersPerGuess)
+{
+    const DrawRows six{{1, 2, 3, 4, 5, 6}, {10, 11, 12, 13, 14, 15}};
+    dir.Write(GuessesFileName, GuessesOf({"19/11/1994:2:1:2:3:40:41:", "19/11/1994:2:1:2:3:40:41:42:"}));
+    LoadFile(FileOf(six, 49, 6));
+    w = TForm::Create<Tfrm_guesses>();
+    w->resize(623, 457);
+    w->show();
+    QApplication::processEvents();
+    ASSERT_EQ(w->head_guesses->SectionCount(), 9);
+    EXPECT_EQ(w->head_guesses->SectionText(7), QStringLiteral("5"));
+    EXPECT_EQ(w->head_guesses->SectionText(8), QStringLiteral("win"));
+    EXPECT_EQ(w->grid_guesses->ColCount(), 9);
+    EXPECT_EQ(w->grid_edit->ColCount(), 6);
+    ASSERT_EQ(w->GuessCount, 1); // the value of six numbers is no guess of this game
+    EXPECT_EQ(w->KeptValues(), std::vector<QString>{"19/11/1994:2:1:2:3:40:41:42:"});
+
+    Click(w->btn_check);
+    EXPECT_EQ(boxes.Texts(), (QStringList{"win detected in draw 1", "won once, thats something."}));
+    EXPECT_EQ(w->grid_guesses->Cells(8, 0), QStringLiteral("once"));
+
+    // Five numbers make a full pick; a Shift+click takes one off again.
+    Click(w->btn_add);
+    for (int n : {5, 9, 1, 30, 22, 44})
+        Mark(n);
+    EXPECT_EQ(EditRow().mid(1), (QStringList{"1", "5", "9", "22", "30"}));
+    ::Mark(w->ticket_guesses, 9, true);
+    EXPECT_EQ(EditRow().mid(1), (QStringList{"1", "5", "22", "30", ""}));
+    Mark(44);
+    w->txt_date->SetText(QStringLiteral("26/11/1994"));
+    boxes.Clear();
+    Click(w->btn_accept);
+    EXPECT_EQ(boxes.Count(), 0);
+    Click(w->btn_save);
+    EXPECT_EQ(dir.Read(GuessesFileName), GuessesOf({"19/11/1994:2:1:2:3:40:41:", "26/11/1994:1:1:5:22:30:44:",
+                                                    "19/11/1994:2:1:2:3:40:41:42:"}));
+}
