@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 class QAction;
@@ -23,9 +26,13 @@ int CurrentHelpContext();
 // extension>/<context>.html"; links between topics name those files.
 QString HelpTopicUrl(const QString &helpFile, int context);
 
-// The small window that shows the help pages (a QTextBrowser inside). One per run,
-// created on first use.
+// The small window that shows the help pages (a QTextBrowser inside): created on first
+// use and made again whenever it is gone; Escape closes it. It opens first beside the
+// window the help was asked from (or centred on it), later where the user left it.
 QWidget *HelpWindow();
+// Where a help window of a size (frame included) opens first: right of the owner's frame
+// if it fits on the screen, else left of it, else centred on it; kept on the screen.
+QPoint HelpWindowPlace(const QRect &owner, const QSize &help, const QRect &screen);
 // Opens the help file at a context; false (after telling the user) if the file or
 // topic is missing.
 bool ShowHelp(const QString &helpFile, int context);

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QWindow>
 
 class HelpTest : public ShellTest {};
 
@@ -100,4 +101,67 @@ TEST_F(HelpTest, LinksMoveBetweenTopics)
     browser->setSource(QUrl(QStringLiteral("qrc:/help/analysis/106.html")));
     EXPECT_EQ(ShownHelpContext(), 106);
     EXPECT_TRUE(HelpWindow()->windowTitle().startsWith(QStringLiteral("Pair Frequency")));
+}
+
+TEST(HelpPlace, BesideTheOwnerWhereItFitsElseCentredAndAlwaysOnTheScreen)
+{
+    const QRect screen(0, 0, 1280, 900);
+    const QSize help(460, 420);
+    struct Case {
+        const char *name;
+        QRect owner;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"room on the right", QRect(10, 50, 700, 500), QPoint(717, 50)},
+        {"room on the left only", QRect(560, 50, 700, 500), QPoint(92, 50)},
+        {"maximised: centred", QRect(0, 0, 1280, 900), QPoint(409, 239)},
+        {"centred, kept on the screen", QRect(-300, 700, 1400, 400), QPoint(169, 480)},
+        {"wider than the screen: centred on it", QRect(-300, 0, 2000, 900), QPoint(469, 239)},
+        {"help larger than the screen", QRect(0, 0, 300, 300), QPoint(0, 0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QSize size = c.owner == QRect(0, 0, 300, 300) ? QSize(2000, 1000) : help;
+        EXPECT_EQ(HelpWindowPlace(c.owner, size, screen), c.expected);
+    }
+}
+
+// Escape closes the help; opened again it stands where the user left it, also when the
+// window was destroyed in between (help always comes back).
+TEST_F(HelpTest, EscapeClosesItAndItComesBackWhereItWasLeftEvenAfterItWasDestroyed)
+{
+    ShowMain();
+    ASSERT_TRUE(Application.HelpContext(1));
+    QWidget *help = HelpWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    help->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : help, Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
+
+    ASSERT_TRUE(Application.HelpContext(100));
+    EXPECT_EQ(HelpWindow(), help);
+    help->move(37, 41);  // the user moves it
+    QCoreApplication::processEvents();
+    help->close();
+    ASSERT_TRUE(Application.HelpContext(1));
+    EXPECT_EQ(help->pos(), QPoint(37, 41));
+
+    delete help;  // destroyed
+    ASSERT_TRUE(Application.HelpContext(1));
+    QWidget *again = HelpWindow();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(again->pos(), QPoint(37, 41));
+    EXPECT_EQ(ShownHelpContext(), 1);
+
+    // Its native window destroyed behind Qt's back: shown again all the same.
+    again->windowHandle()->destroy();
+    ASSERT_TRUE(Application.HelpContext(100));
+    QWidget *third = HelpWindow();
+    EXPECT_TRUE(third->isVisible());
+    ASSERT_NE(third->windowHandle(), nullptr);
+    EXPECT_NE(third->windowHandle()->handle(), nullptr);
+    EXPECT_EQ(ShownHelpContext(), 100);
 }
