@@ -6,6 +6,8 @@
 #include "platform/Help.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -46,6 +48,13 @@ protected:
             }
             break;
         }
+        case QEvent::WindowActivate:
+        case QEvent::MouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonPress:
+            // A modal box that was minimised comes back when the program is turned to.
+            if (QApplication::activeModalWidget())
+                RunHandler([] { BringBackModalWindow(); });
+            break;
         case QEvent::ToolTip:
             if (!app_.ShowHint())
                 return true;
@@ -151,6 +160,12 @@ void TApplication::Initialize()
     InstallReporter();
     filter_ = new TApplicationFilter(*this);
     qApp->installEventFilter(filter_);
+    // A click on a window that a modal box blocks reaches no widget; the window system
+    // still gives that window the focus.
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, filter_, [](QWindow *window) {
+        if (window && QApplication::activeModalWidget())
+            RunHandler([] { BringBackModalWindow(); });
+    });
     QApplication::setStyle(new THintStyle(*this));
 }
 

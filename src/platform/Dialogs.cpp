@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 #include <cstdio>
 #include <utility>
 
@@ -40,7 +41,21 @@ QWidget *BoxParent()
     QWidget *w = QApplication::activeModalWidget();
     if (!w)
         w = QApplication::activeWindow();
+    if (!w)
+        w = Application.MainForm();
     return w;
+}
+
+// The window a modal window belongs to: the one holding the input now, else the active
+// one, else the main window; never the window itself.
+QWidget *ModalOwner(const QWidget *window)
+{
+    for (QWidget *w : {QApplication::activeModalWidget(), QApplication::activeWindow(),
+                       static_cast<QWidget *>(Application.MainForm())}) {
+        if (w && w != window && w->window() != window)
+            return w->window();
+    }
+    return nullptr;
 }
 
 QString BoxCaption()
@@ -48,6 +63,43 @@ QString BoxCaption()
     return Application.Title();
 }
 
+} // namespace
+
+void PrepareModalWindow(QWidget *window)
+{
+    if (!window || !window->isWindow())
+        return;
+    Qt::WindowFlags flags = window->windowFlags();
+    const Qt::WindowFlags wanted =
+        (flags & ~(Qt::WindowType_Mask | Qt::WindowMinMaxButtonsHint | Qt::WindowFullscreenButtonHint)) | Qt::Dialog |
+        Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (flags != wanted) {
+        const bool visible = window->isVisible();
+        window->setWindowFlags(wanted);
+        if (visible)
+            window->show();
+    }
+    QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : ModalOwner(window);
+    if (!owner)
+        return;
+    window->winId();
+    owner->winId();
+    if (QWindow *handle = window->windowHandle())
+        handle->setTransientParent(owner->windowHandle());
+}
+
+void BringBackModalWindow()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || !(modal->isMinimized() || modal->isHidden()))
+        return;
+    modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
+    modal->show();
+    modal->raise();
+    modal->activateWindow();
+}
+
+namespace {
 class TRealDialogs final : public TDialogs {
 public:
     void ShowMessage(const QString &message) override
@@ -57,6 +109,7 @@ public:
             return;
         }
         QMessageBox box(QMessageBox::NoIcon, BoxCaption(), message, QMessageBox::NoButton, BoxParent());
+        PrepareModalWindow(&box);
         QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         box.setDefaultButton(ok);
         box.setEscapeButton(ok);
@@ -84,6 +137,7 @@ public:
         case mtCustom: break;
         }
         QMessageBox box(icon, BoxCaption(), message, QMessageBox::NoButton, BoxParent());
+        PrepareModalWindow(&box);
         std::vector<std::pair<QAbstractButton *, TModalResult>> made;
         QAbstractButton *cancel = nullptr;
         for (const ButtonInfo &b : ButtonOrder) {

@@ -31,6 +31,14 @@ public:
     virtual TModalResult MessageDlg(const QString &message, TMsgDlgType type, TMsgDlgButtons buttons) = 0;
 };
 
+// Makes a window that is about to be shown modally a dialog transient for the program's
+// main window (or the active window), with no minimise or maximise button: hidden, it
+// could not be found again while it holds the input. Call it before showing.
+void PrepareModalWindow(QWidget *window);
+// A modal window that was minimised (or otherwise left hidden) anyway comes back in
+// front; the application calls it when another of its windows is activated or clicked.
+void BringBackModalWindow();
+
 // The dialogs in use: real modal boxes unless a test has installed its own.
 TDialogs &Dialogs();
 // Installs an implementation (not owned); nullptr returns to the real boxes.

@@ -226,6 +226,7 @@ TModalResult TForm::ShowModal()
         return mrNone;
     modalResult_ = mrNone;
     modal_ = true;
+    PrepareModalWindow(this);
     setWindowModality(Qt::ApplicationModal);
     Show();
     raise();

@@ -158,13 +158,17 @@ void TAboutBox::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
         return;
     }
+    // A character key is one that types a character (letters, digits, Space, Enter,
+    // Escape, Backspace, Tab); function keys, arrows and the like type none.
+    const bool character = !event->text().isEmpty();
     if (waiting_) {
-        keyFlag_ = true;
+        if (character)
+            keyFlag_ = true;
         event->accept();
         return;
     }
-    // Escape closes the box; once its controls are gone, so does any key.
-    if (event->key() == Qt::Key_Escape || controlsHidden_) {
+    // Escape closes the box; once its controls are gone, so does any character key.
+    if (event->key() == Qt::Key_Escape || (controlsHidden_ && character)) {
         event->accept();
         SetModalResult(mrCancel);
         if (!IsModal())

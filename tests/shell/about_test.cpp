@@ -4,7 +4,9 @@
 #include "platform/Panel.h"
 #include "platform/StdCtrls.h"
 
+#include <QMessageBox>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
@@ -140,6 +142,11 @@ TEST_P(AboutIconClicks, OnlyEightThenOkHideEverythingUntilAKey)
             waited = true;
             visibleWhileWaiting = VisibleControls();
             EXPECT_TRUE(AboutBox->isVisible());
+            // Only a character key ends the wait: not a function key, an arrow or Shift.
+            for (Qt::Key key : {Qt::Key_F5, Qt::Key_Left, Qt::Key_PageDown, Qt::Key_Shift}) {
+                QTest::keyClick(AboutBox, key);
+                EXPECT_FALSE(AboutBox->KeyFlag()) << QTest::toString(key);
+            }
             QTest::keyClick(AboutBox, Qt::Key_Z);
         });
         QTest::mouseClick(AboutBox->btn_ok, Qt::LeftButton);
@@ -196,4 +203,35 @@ TEST_F(AboutTest, EscapeClosesTheBox)
 {
     EXPECT_EQ(RunAbout([] { QTest::keyClick(AboutBox, Qt::Key_Escape); }), mrCancel);
     EXPECT_FALSE(AboutBox->isVisible());
+}
+
+// A modal window cannot be lost: a dialog transient for the main window without
+// minimise or maximise buttons, and back in front when the main window is turned to
+// after it was minimised anyway.
+TEST_F(AboutTest, TheModalBoxIsATransientDialogThatComesBackWhenMinimised)
+{
+    ShowMain();
+    const auto checkHints = [](QWidget *box) {
+        const Qt::WindowFlags flags = box->windowFlags();
+        EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+        EXPECT_TRUE(box->windowHandle() && box->windowHandle()->transientParent() == frm_mdi->windowHandle());
+    };
+    const TModalResult result = RunAbout([&] {
+        checkHints(AboutBox);
+        AboutBox->setWindowState(AboutBox->windowState() | Qt::WindowMinimized);
+        EXPECT_TRUE(AboutBox->isMinimized());
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(frm_mdi, &activate);
+        EXPECT_FALSE(AboutBox->isMinimized());
+        EXPECT_TRUE(AboutBox->isVisible());
+        AboutBox->btn_ok->Click();
+    });
+    EXPECT_EQ(result, mrOk);
+
+    // The message boxes are made the same way (their parent is the window that asks).
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("analysis"), QStringLiteral("text"), QMessageBox::Ok, frm_mdi);
+    PrepareModalWindow(&box);
+    checkHints(&box);
 }
