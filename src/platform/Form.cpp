@@ -263,14 +263,32 @@ QMdiSubWindow *TForm::AttachToMdiArea(QMdiArea *area)
     area->addSubWindow(frame);
     subWindow_ = frame;
     connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
-        if (w && w == subWindow_)
+        if (w && w == subWindow_) {
             DoActivate();
+            // After the subwindow has given back the focus it keeps for its last control.
+            QMetaObject::invokeMethod(this, [this] { SelectFirst(); }, Qt::QueuedConnection);
+        }
     });
     ApplyCaption();
     if (!windowIcon().isNull())
         frame->setWindowIcon(windowIcon());
     pendingClient_ = client;
     return frame;
+}
+
+void TForm::SelectFirst()
+{
+    // The subwindow gives the keyboard to the form itself (it takes the focus for
+    // FormKeyPress); a window's keyboard belongs on its first control that takes Tab.
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus != this && focus != subWindow_ && isAncestorOf(focus))
+        return;
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void TForm::DoCreate()

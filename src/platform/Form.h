@@ -124,6 +124,8 @@ protected:
 private:
     void ApplyCaption();
     void ApplyColor();
+    // Gives the keyboard to the first control that takes Tab, unless a control has it.
+    void SelectFirst();
     void CentreOnScreen();
 
     QString caption_;

@@ -1,13 +1,16 @@
 #include "ShellFixture.h"
 
+#include "controls/Rptgrid.h"
 #include "controls/Ticket.h"
 #include "platform/Buttons.h"
+#include "views/Freq.h"
 
 #include <QAction>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTimer>
@@ -309,6 +312,32 @@ TEST_F(MdiTest, CascadeKeepsEveryWindowsSize)
     EXPECT_GE(numbers->height(), numbersSize.height());
     EXPECT_GE(probe->width(), probeSize.width());
     EXPECT_GE(probe->height(), probeSize.height());
+}
+
+// A child window that opens takes the keyboard on its first control, as a window on
+// the old platform did: the arrow keys move in the Drawn Numbers list at once, and F1
+// opens the list's help.
+TEST_F(MdiTest, AChildWindowThatOpensHasTheKeyboardOnItsFirstControl)
+{
+    dir.Write(ResultsFileName, TwoDraws);
+    ShowMain();
+    ASSERT_NE(frm_numbers, nullptr);
+    QWidget *grid = frm_numbers->grid_numbers;
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(frm_numbers->grid_numbers->Row(), 1);
+
+    // A window opened from the menu has the keyboard on a control of its own too, and
+    // the list gets it back when its window is active again.
+    ShowChildWindow(frm_frequency);
+    QCoreApplication::processEvents();
+    QWidget *focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && focus != frm_frequency && frm_frequency->isAncestorOf(focus));
+    frm_mdi->ClientArea()->setActiveSubWindow(frm_numbers->SubWindow());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    EXPECT_EQ(ShownHelpContext(), 100);
 }
 
 // A child window that reaches beyond a small main window can be scrolled into view, as
