@@ -254,14 +254,19 @@ bool TryStrToDate(const QString &text, TDateTime &date)
             break;
         }
     }
-    if (yearDigits <= 2) {
-        // The hundred-year window that ends 50 years after this year.
-        const int windowEnd = currentYear + 50;
-        year += (windowEnd / 100) * 100;
-        if (year > windowEnd)
-            year -= 100;
-    }
+    if (yearDigits <= 2)
+        year = WindowedYear(year);
     return TryEncodeDate(year, month, day, date);
+}
+
+int WindowedYear(int shortYear)
+{
+    // The hundred-year window that ends 50 years after this year.
+    const int windowEnd = QDate::currentDate().year() + 50;
+    int year = shortYear + (windowEnd / 100) * 100;
+    if (year > windowEnd)
+        year -= 100;
+    return year;
 }
 
 TDateTime StrToDate(const QString &text)

@@ -32,6 +32,9 @@ QString DateToStr(TDateTime date);
 // Raises EConvertError "'%s' is not a valid date".
 TDateTime StrToDate(const QString &text);
 bool TryStrToDate(const QString &text, TDateTime &date);
+// A year written with one or two digits, in the hundred-year window that ends 50 years
+// after the current year (the window StrToDate reads such years into).
+int WindowedYear(int shortYear);
 
 // The order and separator derived from the locale, for callers that show a hint.
 struct ShortDateFormat {

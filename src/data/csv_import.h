@@ -1,0 +1,128 @@
+#pragma once
+
+#include "platform/CellSource.h"
+#include "platform/Convert.h"
+#include "platform/Exception.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// Reading draws from a CSV file as results sites publish them: the file is parsed,
+// its layout detected, each row checked against the draw calendar and the game, and
+// the draws compared with those already held. Nothing here changes any results.
+
+// A file that cannot be read as CSV at all: empty, binary, a line far too long,
+// a quote never closed. The message says which, for the user.
+class ECsvError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Lines longer than this are no draw rows; the file is refused.
+constexpr int MaxCsvLineLength = 10000;
+// Files above this size are refused before they are parsed (a full history is well under 1 MB).
+constexpr qint64 MaxCsvFileSize = 16 * 1024 * 1024;
+
+struct TCsvRow {
+    int Line = 0;          // the file's line where the row begins, from 1
+    QStringList Fields;    // unquoted, with blanks around unquoted fields removed
+};
+
+struct TCsvTable {
+    char Delimiter = ',';
+    std::vector<TCsvRow> Rows;   // blank lines are no rows
+};
+
+// Called now and then with the bytes read so far and the total.
+using TCsvProgress = std::function<void(qint64 done, qint64 total)>;
+
+// Parses the bytes (UTF-8 with or without a byte order mark, UTF-16 with one, or
+// Latin-1), with the delimiter that fits the first lines best: comma, semicolon or tab.
+// Raises ECsvError for an empty file, binary data, a line over MaxCsvLineLength or a
+// quoted field that is never closed.
+TCsvTable ReadCsv(const QByteArray &bytes, const TCsvProgress &progress = {});
+
+// How numeric dates with a day and month of one or two digits are read.
+enum class TDateOrder { DMY, MDY, YMD };
+
+// Reads a date as results files write it: 18-Dec-2024, 18 December 2024, Sat 18 Dec 2024,
+// Dec 18, 2024, 2024-12-18, or day, month and year in the given order with "/", "-" or
+// "." between (18/12/2024, 18.12.24). A two-digit year follows WindowedYear. A time after
+// the date (" 20:00", "T20:00:00") is ignored.
+bool ReadDate(QStringView text, TDateOrder order, TDateTime &date);
+
+// Which column holds what; columns counted from 0. Numbers are in ball order, the
+// last one the bonus ball.
+struct TCsvColumns {
+    bool HasHeader = false;
+    int DateColumn = -1;
+    std::vector<int> NumberColumns;
+    TDateOrder DateOrder = TDateOrder::DMY;
+};
+
+struct TColumnGuess {
+    TCsvColumns Columns;
+    // False where the columns cannot be told: the user is asked, the guess filled in.
+    bool Certain = false;
+};
+
+// Finds the header row, the date column, the order of numeric dates and the perDraw
+// number columns (balls from 1 to highest) from the first rows of the table. The common
+// layout (a date, the balls, the bonus, then other columns such as ball set, machine or
+// draw number) needs no questions; columns headed as draw numbers, ball sets or machines,
+// and columns that count up or down by one from row to row, are no balls.
+TColumnGuess DetectColumns(const TCsvTable &table, int perDraw, int highest);
+
+// The order of numeric dates under which most of the column's dates are draw dates;
+// on a tie, the order of the user's short date format.
+TDateOrder DetectDateOrder(const TCsvTable &table, int dateColumn, int firstRow);
+
+struct TImportedDraw {
+    int Line = 0;
+    int16_t Draw = 0;
+    QString DateText;                 // as the file writes it
+    std::vector<int16_t> Numbers;     // main numbers ascending, then the bonus
+};
+
+struct TRejectedRow {
+    int Line = 0;
+    QString Reason;
+};
+
+struct TCsvDraws {
+    std::vector<TImportedDraw> Draws;   // in draw order
+    std::vector<TRejectedRow> Rejected; // in line order
+};
+
+// Turns each data row into a draw through the draw calendar. A row is rejected, with the
+// reason, when its date cannot be read, is no draw date, lies before the first draw or
+// beyond the calendar's last; when a number is missing, no whole number, outside 1 to
+// highest, or repeated; or when the file already gave that draw. Rows with every field
+// empty are passed over.
+TCsvDraws ReadDraws(const TCsvTable &table, const TCsvColumns &columns, int perDraw, int highest);
+
+struct TDrawConflict {
+    TImportedDraw Imported;
+    std::vector<int16_t> Held;   // as the list holds it
+};
+
+// What an import would do to the draws held.
+struct TImportPlan {
+    std::vector<TImportedDraw> New;        // draws the list does not hold
+    std::vector<TImportedDraw> Identical;  // the same numbers (main numbers in any order)
+    std::vector<TDrawConflict> Conflicts;  // other numbers than the list holds
+    std::vector<TRejectedRow> Rejected;
+};
+
+// Compares with a list laid out as the Drawn Numbers grid: row r is draw r + 1, the
+// numbers in columns 2 to perDraw + 1. A row beyond heldDraws, or with no number but
+// empty cells and zeros (a draw missing from the file), is no held draw.
+TImportPlan ClassifyDraws(const TCsvDraws &draws, const TCellSource &held, int heldDraws, int perDraw);
+
+// The whole reading in one call, for callers that need no questions answered:
+// ReadCsv, DetectColumns, ReadDraws. Raises ECsvError where the columns cannot be told.
+TCsvDraws ReadDrawsFromCsv(const QByteArray &bytes, int perDraw, int highest, const TCsvProgress &progress = {});
