@@ -4,9 +4,11 @@
 #include "data/results_file.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/Exportable.h"
 #include "platform/Handler.h"
 #include "platform/Help.h"
 #include "shell/About.h"
+#include "shell/ImportExport.h"
 #include "views/Numbers.h"
 
 #include <QAction>
@@ -157,7 +159,15 @@ void Tfrm_mdi::BuildMenu()
     File1->setObjectName(QStringLiteral("File1"));
     mnu_file_options = File1->addAction(QStringLiteral("Choose &Number Set"));
     mnu_file_options->setObjectName(QStringLiteral("mnu_file_options"));
+    File1->addSeparator();
+    mnu_file_import = AddItem(File1, QStringLiteral("mnu_file_import"), QStringLiteral("&Import Draws..."), [this] { mnu_file_importClick(); });
+    mnu_file_export = AddItem(File1, QStringLiteral("mnu_file_export"), QStringLiteral("&Export..."), [this] { mnu_file_exportClick(); });
+    mnu_file_picture = AddItem(File1, QStringLiteral("mnu_file_picture"), QStringLiteral("Save &Picture..."), [this] { mnu_file_pictureClick(); });
+    File1->addSeparator();
     mnu_file_exit = AddItem(File1, QStringLiteral("mnu_file_exit"), QStringLiteral("E&xit"), [this] { mnu_file_exitClick(); });
+    // The items are reached only through the menu: it sets them as it opens.
+    connect(File1, &QMenu::aboutToShow, this, Guarded([this] { UpdateFileMenu(); }));
+    UpdateFileMenu();
 
     Window1 = MainMenu1->addMenu(QStringLiteral("&Tools"));
     Window1->setObjectName(QStringLiteral("Window1"));
@@ -305,6 +315,37 @@ void Tfrm_mdi::FormActivate()
 void Tfrm_mdi::FormDestroy()
 {
     FreeResults();
+}
+
+IExportable *Tfrm_mdi::ActiveExportable() const
+{
+    QMdiSubWindow *w = area_ ? area_->currentSubWindow() : nullptr;
+    return w ? dynamic_cast<IExportable *>(w->widget()) : nullptr;
+}
+
+void Tfrm_mdi::UpdateFileMenu()
+{
+    const IExportable *x = ActiveExportable();
+    mnu_file_export->setEnabled(x && !x->ExportTable().Empty());
+    mnu_file_picture->setEnabled(x && x->ExportChart());
+}
+
+void Tfrm_mdi::mnu_file_importClick()
+{
+    ImportDraws();
+}
+
+void Tfrm_mdi::mnu_file_exportClick()
+{
+    if (IExportable *x = ActiveExportable())
+        ExportTable(x->ExportTable(), area_->currentSubWindow()->windowTitle());
+}
+
+void Tfrm_mdi::mnu_file_pictureClick()
+{
+    IExportable *x = ActiveExportable();
+    if (TGraphicControl *chart = x ? x->ExportChart() : nullptr)
+        SavePicture(*chart, area_->currentSubWindow()->windowTitle());
 }
 
 void Tfrm_mdi::mnu_file_exitClick()

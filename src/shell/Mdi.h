@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 
+class IExportable;
 class QAction;
 class TBubbleHint;
 class QMdiArea;
@@ -32,6 +33,9 @@ public:
     TBubbleHint *BubbleHint1 = nullptr;
     QMenu *File1 = nullptr;
     QAction *mnu_file_options = nullptr;
+    QAction *mnu_file_import = nullptr;
+    QAction *mnu_file_export = nullptr;
+    QAction *mnu_file_picture = nullptr;
     QAction *mnu_file_exit = nullptr;
     QMenu *Window1 = nullptr;
     QAction *mnu_first = nullptr;
@@ -57,6 +61,11 @@ public:
     QMdiArea *ClientArea() const { return area_; }
     // Puts a new child window into the client area, runs its FormCreate, shows it in front.
     void AddChild(TForm *child);
+    // The active child window's table and chart, if it offers them; nullptr otherwise.
+    IExportable *ActiveExportable() const;
+    // Export and Save Picture follow what the active child window has to export; run
+    // when the File menu opens.
+    void UpdateFileMenu();
 
 protected:
     void FormActivate() override;
@@ -68,6 +77,9 @@ private:
     void UpdateWindowMenu();
     void mnu_cascadeClick();
     void KeepFocusInActiveChild(QWidget *now);
+    void mnu_file_importClick();
+    void mnu_file_exportClick();
+    void mnu_file_pictureClick();
     void mnu_file_exitClick();
     void mnu_help_aboutClick();
     void Contents1Click();

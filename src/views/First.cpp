@@ -110,3 +110,8 @@ void Tfrm_first::grid_firstClick()
 {
     ShowCurrentDrawInNumbers(*grid_first);
 }
+
+TExportTable Tfrm_first::ExportTable() const
+{
+    return GridExportTable(*grid_first, DrawColumnTitles());
+}

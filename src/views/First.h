@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Exportable.h"
 #include "platform/Form.h"
 
 #include <QWidget>
@@ -13,7 +14,7 @@ class QLabel;
 // The First Appearance window: every draw with, for each of its balls, the draw in
 // which that ball's number was drawn for the first time. Calculate recomputes it from
 // the current results; a click on a row selects the same draw in the Drawn Numbers window.
-class Tfrm_first : public TForm {
+class Tfrm_first : public TForm, public IExportable {
     Q_OBJECT
 public:
     explicit Tfrm_first(QWidget *parent = nullptr);
@@ -32,6 +33,9 @@ public:
     void Panel3Resize();
     void btn_first_calculateClick();
     void grid_firstClick();
+
+    // What File, Export and Save Picture write.
+    TExportTable ExportTable() const override;
 
 protected:
     void FormCreate() override;

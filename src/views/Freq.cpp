@@ -161,3 +161,13 @@ void Tfrm_frequency::FrequencyChart1Click(int16_t column)
 {
     grid_frequencies->SetCol(column - 1);
 }
+
+TExportTable Tfrm_frequency::ExportTable() const
+{
+    return GridExportTable(*grid_frequencies);
+}
+
+TGraphicControl *Tfrm_frequency::ExportChart() const
+{
+    return FrequencyChart1;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Exportable.h"
 #include "platform/Form.h"
 
 #include <QWidget>
@@ -15,7 +16,7 @@ class QLabel;
 // The Frequency window: on Calculate, how often each ball number has been drawn (the
 // bonus ball included), as a bar chart and as a two-row grid. Pressing a bar makes
 // that number's grid column current.
-class Tfrm_frequency : public TForm {
+class Tfrm_frequency : public TForm, public IExportable {
     Q_OBJECT
 public:
     explicit Tfrm_frequency(QWidget *parent = nullptr);
@@ -33,6 +34,10 @@ public:
     // Handlers, run inside the default exception handler when raised by their events.
     void btn_calculateClick();
     void FrequencyChart1Click(int16_t column);
+
+    // What File, Export and Save Picture write.
+    TExportTable ExportTable() const override;
+    TGraphicControl *ExportChart() const override;
 
 protected:
     void FormCreate() override;

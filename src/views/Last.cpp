@@ -109,3 +109,8 @@ void Tfrm_last::grid_previousClick()
 {
     ShowCurrentDrawInNumbers(*grid_previous);
 }
+
+TExportTable Tfrm_last::ExportTable() const
+{
+    return GridExportTable(*grid_previous, DrawColumnTitles());
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Exportable.h"
 #include "platform/Form.h"
 
 #include <QWidget>
@@ -13,7 +14,7 @@ class QLabel;
 // The Last Drawn window: every draw with, for each of its balls, how many draws ago
 // that ball's number had last been drawn. Calculate recomputes it from the current
 // results; a click on a row selects the same draw in the Drawn Numbers window.
-class Tfrm_last : public TForm {
+class Tfrm_last : public TForm, public IExportable {
     Q_OBJECT
 public:
     explicit Tfrm_last(QWidget *parent = nullptr);
@@ -33,6 +34,9 @@ public:
     void Panel3Resize();
     void btn_calc_previousClick();
     void grid_previousClick();
+
+    // What File, Export and Save Picture write.
+    TExportTable ExportTable() const override;
 
 protected:
     void FormCreate() override;

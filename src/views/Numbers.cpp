@@ -2,6 +2,7 @@
 
 #include "controls/Rptgrid.h"
 #include "controls/Ticket.h"
+#include "data/csv_import.h"
 #include "data/draw_calendar.h"
 #include "data/results_file.h"
 #include "platform/Buttons.h"
@@ -438,4 +439,56 @@ void Tfrm_numbers::btn_saveClick()
     else
         SaveResults(NoRows());
     LoadResults();
+}
+
+bool Tfrm_numbers::Editing() const
+{
+    return !btn_accept->isHidden();
+}
+
+void Tfrm_numbers::MergeDraws(const std::vector<TImportedDraw> &draws)
+{
+    if (!activated_) {
+        activated_ = true;
+        FillNumbersGrid();
+    }
+    if (draws.empty())
+        return;
+    const int perDraw = EffectiveNumbersPerDraw();
+    const int held = DrawCount();
+    int highest = held;
+    for (const TImportedDraw &d : draws)
+        highest = std::max<int>(highest, d.Draw);
+    if (highest > held) {
+        grid_numbers->SetRowCount(highest);
+        for (int d = held + 1; d <= highest; ++d) {
+            grid_numbers->SetCell(0, d - 1, IntToStr(d));
+            grid_numbers->SetCell(1, d - 1, DateToStr(DateOfDrawNumber(static_cast<int16_t>(d))));
+            for (int j = 1; j <= perDraw; ++j)
+                grid_numbers->SetCell(j + 1, d - 1, QStringLiteral("0"));
+        }
+    }
+    int newest = 0;
+    for (const TImportedDraw &d : draws) {
+        const int r = d.Draw - 1;
+        for (int j = 0; j < perDraw && j < static_cast<int>(d.Numbers.size()); ++j)
+            grid_numbers->SetCell(j + 2, r, IntToStr(d.Numbers[static_cast<size_t>(j)]));
+        newest = std::max<int>(newest, d.Draw);
+    }
+    if (grid_numbers->Row() == newest - 1)
+        grid_numbersClick(); // the grid raises its click only when the row changes
+    else
+        grid_numbers->SetRow(newest - 1);
+}
+
+TExportTable Tfrm_numbers::ExportTable() const
+{
+    QStringList titles;
+    for (int i = 0; i < head_numbers->SectionCount(); ++i)
+        titles << head_numbers->SectionText(i);
+    TExportTable table;
+    table.Titles = titles;
+    table.Cells = grid_numbers;
+    table.RowCount = DrawCount();
+    return table;
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/Exportable.h"
 #include "platform/Form.h"
 
 #include <QWidget>
+#include <vector>
+
+struct TImportedDraw;
 
 class TPanel;
 class TStringGrid;
@@ -15,7 +19,7 @@ class QLabel;
 // The Drawn Numbers window: every draw with its date and numbers, and the one place
 // where results are entered, changed and saved. The list is an editable copy of the
 // results; the ticket shows the selected draw and takes the numbers while editing.
-class Tfrm_numbers : public TForm {
+class Tfrm_numbers : public TForm, public IExportable {
     Q_OBJECT
 public:
     explicit Tfrm_numbers(QWidget *parent = nullptr);
@@ -44,6 +48,16 @@ public:
     // Selects draw d as a click on its row would (other windows use this); nothing
     // while a draw is being added or edited.
     void ShowDraw(int draw);
+    // True while a draw is being added or edited (the tick and cross are shown).
+    bool Editing() const;
+    // Writes imported draws into the list as unsaved changes: each draw's row gets its
+    // numbers (main numbers, then the bonus), rows up to the highest draw are added,
+    // gaps showing as missing draws do; the highest imported draw is selected. Save
+    // writes them. Fills the list from the results first if it was not filled yet.
+    void MergeDraws(const std::vector<TImportedDraw> &draws);
+
+    // The list as Export writes it, under the header's titles.
+    TExportTable ExportTable() const override;
 
     // Handlers, run inside the default exception handler when raised by their events.
     void LayoutColumns();

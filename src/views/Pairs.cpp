@@ -151,3 +151,8 @@ void Tfrm_pairs::ScatterChart1Click(int16_t row, int16_t column)
                    QStringLiteral(" times"),
                mtInformation, mbOK);
 }
+
+TGraphicControl *Tfrm_pairs::ExportChart() const
+{
+    return ScatterChart1;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Exportable.h"
 #include "platform/Form.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ class QLabel;
 // The Pair Frequency window: how many times each pair of numbers was drawn together,
 // as a shaded grid (row = the smaller number, column = the larger); pressing a cell
 // tells that pair's count.
-class Tfrm_pairs : public TForm {
+class Tfrm_pairs : public TForm, public IExportable {
     Q_OBJECT
 public:
     explicit Tfrm_pairs(QWidget *parent = nullptr);
@@ -34,6 +35,9 @@ public:
     // Handlers.
     void btn_calculateClick();
     void ScatterChart1Click(int16_t row, int16_t column);
+
+    // What File, Save Picture writes (the window has no table).
+    TGraphicControl *ExportChart() const override;
 
 private:
     bool calculating_ = false;

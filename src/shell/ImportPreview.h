@@ -1,0 +1,47 @@
+#pragma once
+
+#include "data/csv_import.h"
+
+#include <QDialog>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+// What an import would do, before anything changes: the new draws, the draws the
+// list already holds as they are, the conflicts (held and imported numbers side by side,
+// each with its choice: keep held or take imported) and the rejected rows with their
+// line numbers and reasons. Import writes the new draws and the conflicts taken.
+class TImportPreview : public QDialog {
+    Q_OBJECT
+public:
+    TImportPreview(const TImportPlan &plan, const QString &fileName, QWidget *parent = nullptr);
+
+    QLabel *lbl_summary = nullptr;
+    QLabel *lbl_new = nullptr;
+    QTableWidget *grid_new = nullptr;
+    QLabel *lbl_conflicts = nullptr;
+    QTableWidget *grid_conflicts = nullptr;   // last column: "Take imported", checkable
+    QPushButton *btn_keep_all = nullptr;
+    QPushButton *btn_take_all = nullptr;
+    QLabel *lbl_rejected = nullptr;
+    QTableWidget *grid_rejected = nullptr;
+    QLabel *lbl_save = nullptr;
+    QPushButton *btn_import = nullptr;
+    QPushButton *btn_cancel = nullptr;
+
+    // Whether conflict i (in the plan's order) takes the imported numbers.
+    bool TakeImported(size_t conflict) const;
+    void SetTakeImported(size_t conflict, bool take);
+    // The draws Import writes: the new ones and the conflicts taken, in draw order.
+    std::vector<TImportedDraw> DrawsToWrite() const;
+
+    // The numbers as the preview shows them: "3 9 17 28 33 41 + 12".
+    static QString NumbersText(const std::vector<int16_t> &numbers);
+
+private:
+    void UpdateImportButton();
+
+    TImportPlan plan_;
+};
