@@ -508,9 +508,11 @@ TColumnGuess DetectColumns(const TCsvTable &table, int perDraw, int highest)
             bonus = col;
     }
     if (bonus >= 0 && perDraw >= 1) {
+        // Balls not found stay unchosen (-1) so the bonus keeps its place, the last.
         for (int col : candidates)
             if (col != bonus && static_cast<int>(c.NumberColumns.size()) < perDraw - 1)
                 c.NumberColumns.push_back(col);
+        c.NumberColumns.resize(static_cast<size_t>(perDraw - 1), -1);
         c.NumberColumns.push_back(bonus);
     } else {
         for (int col : candidates)
@@ -519,7 +521,8 @@ TColumnGuess DetectColumns(const TCsvTable &table, int perDraw, int highest)
     }
     if (c.DateColumn >= 0)
         c.DateOrder = DetectDateOrder(table, c.DateColumn, static_cast<int>(first));
-    guess.Certain = c.DateColumn >= 0 && static_cast<int>(c.NumberColumns.size()) == perDraw;
+    guess.Certain = c.DateColumn >= 0 && static_cast<int>(c.NumberColumns.size()) == perDraw &&
+                    std::find(c.NumberColumns.begin(), c.NumberColumns.end(), -1) == c.NumberColumns.end();
     return guess;
 }
 

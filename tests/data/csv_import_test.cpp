@@ -229,6 +229,9 @@ TEST(CsvImport, ColumnsThatCannotBeToldAreLeftToTheUser)
          true, 0, {2, 3, 4, 5, 6, 7, 8}},
         // The bonus is found by its heading wherever it stands.
         {"bonus first", "Date,Bonus,A,B,C,D,E,F\n18-Dec-2024,12,3,9,17,28,33,41\n", true, 0, {2, 3, 4, 5, 6, 7, 1}},
+        // Balls headed as draws are taken for draw numbers: only the bonus is known.
+        {"balls headed as draws", "Date,Draw 1,Draw 2,Draw 3,Draw 4,Draw 5,Draw 6,Bonus\n18-Dec-2024,3,9,17,28,33,41,12\n", false, 0,
+         {-1, -1, -1, -1, -1, -1, 7}},
         {"no date", "1,2,3,4,5,6,7\n8,9,10,11,12,13,14\n", false, -1, {0, 1, 2, 3, 4, 5, 6}},
         {"too few balls", "18-Dec-2024,3,9,17,28,33\n14-Dec-2024,2,8,19,26,38\n", false, 0, {1, 2, 3, 4, 5}},
     };
