@@ -186,8 +186,11 @@ struct Scan {
     // The per-draw tables grow with the highest draw named, so that a small file costs little.
     void Ensure(int d)
     {
-        if (static_cast<size_t>(d) < lineOf.size())
-            return;
+        if (static_cast<size_t>(d) >= lineOf.size()) [[unlikely]]
+            Grow(d);
+    }
+    void Grow(int d)
+    {
         const size_t size = std::min<size_t>(std::max<size_t>(static_cast<size_t>(d) + 1, lineOf.size() * 2), HighestCalendarDraw + 1);
         numbers.resize(size);
         lineOf.resize(size, -1);
@@ -480,23 +483,25 @@ void LoadResults()
     const int columns = EffectiveNumbersPerDraw();
     const int highest = EffectiveHighestNumber();
 
-    // Highest draw first, so that the table's row block is allocated once.
-    int16_t values[MaxBallsPerDraw];
-    const auto store = [&](uint16_t d) {
+    // Every draw into the table at once.
+    const size_t rows = scan.rowCount;
+    std::vector<int16_t> values(rows * static_cast<size_t>(columns));
+    std::unique_ptr<bool[]> present(new bool[rows > 0 ? rows : 1]());
+    for (size_t d = 1; d <= rows; ++d) {
+        if (scan.writer[d] < 0)
+            continue;
+        present[d - 1] = true;
+        const uint64_t packed = scan.numbers[d];
         bool outside = false;
         for (int j = 0; j < columns; ++j) {
-            const uint8_t n = static_cast<uint8_t>(scan.numbers[d] >> (8 * j));
-            values[j] = n;
+            const uint8_t n = static_cast<uint8_t>(packed >> (8 * j));
+            values[(d - 1) * static_cast<size_t>(columns) + static_cast<size_t>(j)] = n;
             outside |= n > highest;
         }
-        DrawResults->SetValues(d, values, static_cast<uint16_t>(columns));
-        return outside;
-    };
-    if (scan.rowCount > 0)
-        store(scan.rowCount);
-    for (uint16_t d = 1; d <= scan.rowCount; ++d)
-        if (scan.writer[d] >= 0 && store(d))
-            g_problems.outOfRangeDraws.push_back(d);
+        if (outside)
+            g_problems.outOfRangeDraws.push_back(static_cast<int>(d));
+    }
+    DrawResults->FillRows(static_cast<uint16_t>(rows), static_cast<uint16_t>(columns), values.data(), present.get());
     g_problems.highestNumber = highest;
 
     g_problems.unreadCount = static_cast<qsizetype>(scan.unread.size());

@@ -35,6 +35,10 @@ public:
     void SetValue(uint16_t row, uint16_t column, int16_t value);
     // The same as SetValue for columns 1 to count in turn, with one look-up of the row.
     void SetValues(uint16_t row, const int16_t *values, uint16_t count);
+    // The same as SetValues for every row from 1 to rowCount whose present[row - 1] is set,
+    // with values[(row - 1) * count ...] (the other rows stay unwritten), on an empty table
+    // at once: the storage ends as those writes would leave it.
+    void FillRows(uint16_t rowCount, uint16_t count, const int16_t *values, const bool *present);
 
     // Storage as allocated, for tests of the growth rules.
     uint32_t RowTableSize() const { return rowTableSize_; }

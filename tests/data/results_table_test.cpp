@@ -118,3 +118,34 @@ TEST(IntegerGrid, SetValuesGrowsAsColumnByColumnWrites)
             EXPECT_EQ(bulk.GetValue(4, j), single.GetValue(4, j));
     }
 }
+
+TEST(IntegerGrid, FillRowsLeavesWhatSetValuesWould)
+{
+    for (uint16_t count : {uint16_t(1), uint16_t(7), uint16_t(12), uint16_t(30)}) {
+        // Rows 1, 3 and 4 of 5 present; 5 absent, so the table ends at row 4.
+        const uint16_t rows = 5;
+        const bool present[rows] = {true, false, true, true, false};
+        std::vector<int16_t> values(static_cast<size_t>(rows) * count);
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = static_cast<int16_t>(i * 7 - 20);
+        for (bool refill : {false, true}) {
+            TIntegerGrid bulk, single;
+            if (refill)
+                bulk.SetValue(2, 2, 9); // not empty: row by row
+            bulk.FillRows(rows, count, values.data(), present);
+            if (refill)
+                single.SetValue(2, 2, 9);
+            for (uint16_t r = 1; r <= rows; ++r)
+                if (present[r - 1])
+                    single.SetValues(r, values.data() + (r - 1) * count, count);
+            ASSERT_EQ(bulk.RowCount(), single.RowCount()) << count;
+            EXPECT_EQ(bulk.RowTableSize(), single.RowTableSize());
+            for (uint16_t r = 1; r <= bulk.RowCount(); ++r) {
+                EXPECT_EQ(bulk.ColumnCount(r), single.ColumnCount(r)) << count << " row " << r;
+                EXPECT_EQ(bulk.Capacity(r), single.Capacity(r)) << count << " row " << r;
+                for (uint16_t j = 1; j <= count + 11; ++j)
+                    EXPECT_EQ(bulk.GetValue(r, j), single.GetValue(r, j));
+            }
+        }
+    }
+}
