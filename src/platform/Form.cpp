@@ -280,11 +280,13 @@ void TForm::SelectFirst()
 {
     // The subwindow gives the keyboard to the form itself (it takes the focus for
     // FormKeyPress); a window's keyboard belongs on its first control that takes Tab.
+    if (subWindow_ && subWindow_->isMinimized())
+        return; // the icon keeps it
     QWidget *focus = QApplication::focusWidget();
     if (focus && focus != this && focus != subWindow_ && isAncestorOf(focus))
         return;
     for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+        if (isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
             w->setFocus(Qt::TabFocusReason);
             return;
         }
