@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPolygon>
 #include <QRegion>
+#include <QStringList>
 #include <QVector>
 #include <cmath>
 #include <cstdlib>
@@ -13,16 +14,28 @@ TFont::TFont() : name_(QStringLiteral("MS Sans Serif")), height_(-11), color_(cl
 
 TFont::TFont(const QString &name, int height, TColor color) : name_(name), height_(height), color_(color) {}
 
+namespace {
+// The old platform's bitmap sans serif is not here: a well-hinted sans serif the project
+// installs takes its place at the same pixel height (Liberation Sans, whose narrow widths
+// keep captions and numbers inside the designed columns; DejaVu Sans where it is missing).
+QStringList FamiliesFor(const QString &name)
+{
+    if (name.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0)
+        return {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
+    return {name};
+}
+}  // namespace
+
 QFont TFont::ToQFont() const
 {
-    QFont font(name_);
+    QFont font;
+    font.setFamilies(FamiliesFor(name_));
     int pixels = std::abs(height_);
     font.setPixelSize(pixels > 0 ? pixels : 11);
     font.setBold(style_ & fsBold);
     font.setItalic(style_ & fsItalic);
     font.setUnderline(style_ & fsUnderline);
     font.setStrikeOut(style_ & fsStrikeOut);
-    font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }
 
@@ -39,6 +52,9 @@ struct TCanvas::FontCache {
             return;
         key = f;
         font = f.ToQFont();
+        // Drawn pictures keep exact colours (the canvas conventions): their text is not
+        // smoothed; the hinted face keeps it even. Widget text is smoothed as usual.
+        font.setStyleStrategy(QFont::NoAntialias);
         metrics = QFontMetrics(font);
         valid = true;
     }

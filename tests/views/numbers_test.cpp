@@ -11,6 +11,8 @@
 #include "support/WindowTest.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -113,6 +115,34 @@ TEST_F(NumbersWindow, ColumnsStandUnderTheHeaderSections)
             EXPECT_EQ(w->grid_current->ColWidths(c), w->grid_numbers->ColWidths(c)) << c;
         }
     }
+}
+
+// The designed face is drawn with a hinted sans serif of the same pixel height (smoothed in
+// widgets), whose widths keep every caption, date and number inside the designed columns.
+TEST_F(NumbersWindow, TheFontKeepsCaptionsAndNumbersInsideTheirColumns)
+{
+    const QFont font = TFont(QStringLiteral("MS Sans Serif"), -13, clBlack).ToQFont();
+    EXPECT_TRUE(QFontInfo(font).family() == QStringLiteral("Liberation Sans") ||
+                QFontInfo(font).family() == QStringLiteral("DejaVu Sans"))
+        << QFontInfo(font).family().toStdString();
+    EXPECT_EQ(QFontInfo(font).pixelSize(), 13);
+    EXPECT_NE(font.styleStrategy() & QFont::NoAntialias, QFont::NoAntialias);
+
+    Open(FileOf(SampleDraws(3)));
+    const QFontMetrics grid(w->grid_numbers->Font().ToQFont());
+    const QFontMetrics header(w->head_numbers->font());
+    for (int c = 0; c < 9; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_LE(header.horizontalAdvance(w->head_numbers->SectionText(c)) + 4, w->head_numbers->SectionWidth(c));
+    }
+    EXPECT_LE(grid.horizontalAdvance(DateToStr(EncodeDate(2028, 12, 30))) + 2, w->grid_numbers->ColWidths(1));
+    EXPECT_LE(grid.horizontalAdvance(QStringLiteral("9248")) + 2, w->grid_numbers->ColWidths(0));
+    EXPECT_LE(grid.horizontalAdvance(QStringLiteral("49")) + 2, w->grid_numbers->ColWidths(2));
+    EXPECT_TRUE(w->ticket1->TextShown());
+    const QFontMetrics buttons(w->btn_edit->font());
+    for (TBitBtn *b : {w->btn_add, w->btn_delete, w->btn_edit})
+        EXPECT_LE(buttons.horizontalAdvance(QString(b->Caption()).remove(QLatin1Char('&'))) + 6, b->width())
+            << b->Caption().toStdString();
 }
 
 TEST_F(NumbersWindow, ClickingARowShowsItOnTheCurrentRowAndTicket)
