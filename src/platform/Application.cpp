@@ -48,6 +48,12 @@ protected:
             }
             break;
         }
+        case QEvent::WindowStateChange:
+            // Minimised while it holds the input (a window manager offers that even where
+            // the box asks for no such button): back at once, once the change is done.
+            if (watched == QApplication::activeModalWidget() && static_cast<QWidget *>(watched)->isMinimized())
+                QMetaObject::invokeMethod(qApp, [] { RunHandler([] { BringBackModalWindow(); }); }, Qt::QueuedConnection);
+            break;
         case QEvent::WindowActivate:
         case QEvent::MouseButtonPress:
         case QEvent::NonClientAreaMouseButtonPress:

@@ -93,6 +93,14 @@ void BringBackModalWindow()
     QWidget *modal = QApplication::activeModalWidget();
     if (!modal || !(modal->isMinimized() || modal->isHidden()))
         return;
+    // A window manager may have minimised the window it belongs to along with it.
+    for (QWidget *owner : {static_cast<QWidget *>(Application.MainForm()), modal->parentWidget()}) {
+        if (owner && owner->window() != modal && owner->window()->isMinimized()) {
+            QWidget *w = owner->window();
+            w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+            w->show();
+        }
+    }
     modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
     modal->show();
     modal->raise();
