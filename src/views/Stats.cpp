@@ -4,6 +4,7 @@
 #include "data/draw_calendar.h"
 #include "data/results_file.h"
 #include "platform/Buttons.h"
+#include "platform/CellSource.h"
 #include "platform/Convert.h"
 #include "platform/Handler.h"
 #include "platform/Panel.h"
@@ -104,6 +105,17 @@ QString MeaningSentence(const TDrawStatistics &s)
     return QStringLiteral("A fair game gives %1 as uneven as these in %2 of cases, so check the results for typing mistakes; even if they are right, ")
                .arg(what, ShareText(p)) + chances;
 }
+
+// The texts of a table view's model as it is sorted.
+class TShownCells : public TCellSource {
+public:
+    explicit TShownCells(const QAbstractItemModel *model) : model_(model) {}
+    int RowCount() const override { return model_->rowCount(); }
+    QString CellText(int column, int row) const override { return model_->index(row, column).data().toString(); }
+
+private:
+    const QAbstractItemModel *model_;
+};
 
 } // namespace
 
@@ -291,9 +303,23 @@ Tfrm_statistics::Tfrm_statistics(QWidget *parent) : TForm(parent)
     connect(grid_statistics, &QAbstractItemView::doubleClicked, this,
             Guarded([this](const QModelIndex &index) { grid_statisticsDblClick(index); }));
 
+    shownCells_ = std::make_unique<TShownCells>(sort_statistics);
+
     AlignChildren(Panel1);
     AlignChildren(Panel3);
     AlignChildren(this);
+}
+
+Tfrm_statistics::~Tfrm_statistics() = default;
+
+TExportTable Tfrm_statistics::ExportTable() const
+{
+    TExportTable table;
+    for (int c = 0; c < TStatisticsModel::ColumnCount; ++c)
+        table.Titles << model_statistics->headerData(c, Qt::Horizontal).toString().replace(QLatin1Char('\n'), QLatin1Char(' '));
+    table.Cells = shownCells_.get();
+    table.RowCount = sort_statistics->rowCount();
+    return table;
 }
 
 void Tfrm_statistics::btn_calculateClick()

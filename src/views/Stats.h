@@ -1,10 +1,12 @@
 #pragma once
 
 #include "data/statistics.h"
+#include "platform/Exportable.h"
 #include "platform/Form.h"
 
 #include <QAbstractTableModel>
 #include <QWidget>
+#include <memory>
 
 class TPanel;
 class TBitBtn;
@@ -41,10 +43,11 @@ private:
 // stayed away; a chi-square test of the counts and the pairs against equal chances, in
 // plain words; and the draws missing from the results. A double-click on a number
 // selects its last draw in the Drawn Numbers window.
-class Tfrm_statistics : public TForm {
+class Tfrm_statistics : public TForm, public IExportable {
     Q_OBJECT
 public:
     explicit Tfrm_statistics(QWidget *parent = nullptr);
+    ~Tfrm_statistics() override;
 
     // Controls, by their names.
     TPanel *Panel1 = nullptr;
@@ -65,8 +68,13 @@ public:
     // The ball number shown in a row of the table as it is sorted now (0 outside it).
     int NumberAtRow(int row) const;
 
+    // What File, Export writes: the table as shown, in its current order.
+    TExportTable ExportTable() const override;
+
 private:
     void ShowTests(const TDrawStatistics &statistics);
+
+    std::unique_ptr<TCellSource> shownCells_;
 };
 
 extern Tfrm_statistics *frm_statistics;

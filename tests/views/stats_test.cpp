@@ -68,6 +68,7 @@ TEST_F(StatisticsWindow, CalculateFillsTheTableAHeaderSortsByValueAndADoubleClic
     frm_numbers = OpenForm<Tfrm_numbers>(614, 459);
     w = OpenForm<Tfrm_statistics>(840, 560);
     EXPECT_EQ(w->sort_statistics->rowCount(), 0);
+    EXPECT_TRUE(w->ExportTable().Empty());
 
     Click(w->btn_calculate);
     EXPECT_EQ(w->progress_statistics->Percent(), 100);
@@ -93,6 +94,14 @@ TEST_F(StatisticsWindow, CalculateFillsTheTableAHeaderSortsByValueAndADoubleClic
     EXPECT_EQ(text(0, TStatisticsModel::colSinceLast), "never");
     EXPECT_EQ(w->NumberAtRow(23), 2);
     EXPECT_EQ(text(23, TStatisticsModel::colSinceLast), "4");
+    // Export writes the table as it is shown, one line of captions first.
+    const TExportTable shown = w->ExportTable();
+    ASSERT_FALSE(shown.Empty());
+    EXPECT_EQ(shown.Titles.size(), TStatisticsModel::ColumnCount);
+    EXPECT_EQ(shown.Titles[TStatisticsModel::colSinceLast], "Since last drawn");
+    EXPECT_EQ(shown.RowCount, 49);
+    EXPECT_EQ(shown.Cells->CellText(TStatisticsModel::colNumber, shown.FirstRow), "27");
+    EXPECT_EQ(shown.Cells->CellText(TStatisticsModel::colSinceLast, shown.FirstRow + 23), "4");
     // Deviations sort as numbers, not as texts ("+0.99" would come before "-0.78").
     ClickHeader(TStatisticsModel::colDeviation);
     EXPECT_TRUE(text(0, TStatisticsModel::colDeviation).startsWith('-')) << text(0, TStatisticsModel::colDeviation).toStdString();
