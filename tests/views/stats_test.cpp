@@ -83,7 +83,7 @@ TEST_F(StatisticsWindow, CalculateFillsTheTableAHeaderSortsByValueAndADoubleClic
     EXPECT_EQ(text(48, TStatisticsModel::colSinceLast), "never");
 
     // Since last drawn, ascending: the numbers of the last draw first, never drawn last;
-    // a second click reverses it. Equal values keep the numbers' order.
+    // a second click reverses it. Equal values keep the order they had (here by number).
     ClickHeader(TStatisticsModel::colSinceLast);
     EXPECT_EQ(w->NumberAtRow(0), 8);
     EXPECT_EQ(w->NumberAtRow(6), 26);
