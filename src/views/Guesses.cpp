@@ -208,6 +208,13 @@ Tfrm_guesses::Tfrm_guesses(QWidget *parent) : TForm(parent)
     };
 
     pnl_guesses->OnResize = [this] { pnl_guessesResize(); };
+    // Tab goes date, Wks, ticket, tick, cross while a guess is entered, and on to the list and
+    // the buttons: in the order of creation the ticket came before the date box, and Tab
+    // from Wks stopped on the form itself.
+    QWidget *const order[] = {txt_date, txt_weeks, ticket_guesses, btn_accept, btn_noaccept,
+                             grid_guesses, btn_add, btn_delete, btn_check, btn_save};
+    for (size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
     AlignChildren(pnl_guesses);
     AlignChildren(Panel1);
     AlignChildren(this);

@@ -330,6 +330,36 @@ TEST_F(GuessesWindow, LeavingTheDateBoxShowsItsDrawOrReturnsTheFocus)
     EXPECT_EQ(State(), BrowsingEmpty);
 }
 
+TEST_F(GuessesWindow, AGuessIsEnteredWithTheKeyboardAlone)
+{
+    Open(nullptr);
+    Click(w->btn_add);
+    ASSERT_EQ(State(), Editing);
+    ASSERT_EQ(QApplication::focusWidget(), w->txt_date);
+    QTest::keyClicks(w->txt_date, QStringLiteral("02/02/1997"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w->txt_weeks);
+    QTest::keyClicks(w->txt_weeks, QStringLiteral("2"));
+    // From Wks straight on to the ticket, then tick and cross.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w->ticket_guesses);
+    for (int n = 0; n < 6; ++n) {
+        QTest::keyClick(w->ticket_guesses, Qt::Key_Space);
+        QTest::keyClick(w->ticket_guesses, Qt::Key_Right);
+    }
+    EXPECT_EQ(EditRow(), (QStringList{"117 (05/02/1997)", "1", "2", "3", "4", "5", "6"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->btn_accept);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->btn_noaccept);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+    EXPECT_EQ(ListRow(0).mid(0, 9),
+              (QStringList{"02/02/1997", "2", "117 (05/02/1997)", "1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(State(), Browsing);
+}
+
 TEST_F(GuessesWindow, DeleteAsksAndTheLastOneLeavesAnEmptySection)
 {
     Open(GuessesOf({"19/11/1994:1:1:2:3:4:5:6:", "26/11/1994:2:7:8:9:10:11:12:"}));
