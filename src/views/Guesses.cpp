@@ -693,3 +693,11 @@ void Tfrm_guesses::JackpotDialogue()
     }
     ShowMessage(QStringLiteral("You've won the jackpot"));
 }
+
+TExportTable Tfrm_guesses::ExportTable() const
+{
+    QStringList titles;
+    for (int i = 0; i < head_guesses->SectionCount() && i < grid_guesses->ColCount(); ++i)
+        titles << head_guesses->SectionText(i);
+    return GridExportTable(*grid_guesses, titles);
+}

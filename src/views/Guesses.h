@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Exportable.h"
 #include "platform/Form.h"
 
 #include <QString>
@@ -18,7 +19,7 @@ struct TGuessRow;
 // The Guesses window: the user's own picks, each played from a start date for a number
 // of draws, listed with the numbers that came up framed in red, saved to GUESSES.INI
 // and checked against the results for wins.
-class Tfrm_guesses : public TForm {
+class Tfrm_guesses : public TForm, public IExportable {
     Q_OBJECT
 public:
     explicit Tfrm_guesses(QWidget *parent = nullptr);
@@ -74,6 +75,9 @@ public:
     TGuessRow GuessOfRow(int row) const;
     // Stored values that the list does not show; Save writes them back unchanged.
     const std::vector<QString> &KeptValues() const { return kept_; }
+
+    // What File, Export writes: the list of guesses under the header's titles.
+    TExportTable ExportTable() const override;
 
 protected:
     void FormCreate() override;

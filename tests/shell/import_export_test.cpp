@@ -12,6 +12,7 @@
 #include "shell/ImportPreview.h"
 #include "views/Freq.h"
 #include "views/Pairs.h"
+#include "views/Stats.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 
 namespace {
@@ -318,6 +320,32 @@ TEST_F(ImportExportTest, AnAnalysisWindowExportsItsGridAndItsChart)
     frm_mdi->mnu_file_picture->trigger();
     EXPECT_EQ(dialogs.LastText(), "Unable to write to " + nowhere);
     EXPECT_FALSE(QFile::exists(nowhere));
+}
+
+TEST_F(ImportExportTest, TheStatisticsTableExportsInItsPresentOrder)
+{
+    Open(SampleDraws(40));
+    frm_mdi->mnu_statistics->trigger();
+    ASSERT_NE(frm_statistics, nullptr);
+    Activate(frm_statistics);
+    EXPECT_FALSE(frm_mdi->mnu_file_export->isEnabled());
+    QTest::mouseClick(frm_statistics->btn_calculate, Qt::LeftButton);
+    frm_statistics->grid_statistics->sortByColumn(0, Qt::DescendingOrder);
+    frm_mdi->UpdateFileMenu();
+    ASSERT_TRUE(frm_mdi->mnu_file_export->isEnabled());
+    const QString path = dir.FilePath(QStringLiteral("stats.csv"));
+    modal.AnswerFile(path);
+    frm_mdi->mnu_file_export->trigger();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    const QAbstractItemModel *shown = frm_statistics->grid_statistics->model();
+    ASSERT_EQ(lines.size(), shown->rowCount() + 2);
+    // Captions on one line each; the rows as sorted, 49 first.
+    EXPECT_FALSE(lines[0].contains('"')) << lines[0].toStdString();
+    EXPECT_EQ(lines[0].split(',').size(), shown->columnCount());
+    EXPECT_TRUE(lines[1].startsWith("49,")) << lines[1].toStdString();
+    EXPECT_EQ(QString::fromUtf8(lines[1].split(',').value(1)), shown->index(0, 1).data().toString());
 }
 
 TEST_F(ImportExportTest, AnEmptyListHasNothingToExport)
