@@ -427,7 +427,10 @@ TDateOrder DetectDateOrder(const TCsvTable &table, int dateColumn, int firstRow)
 {
     const TDateOrder orders[3] = {TDateOrder::DMY, TDateOrder::MDY, TDateOrder::YMD};
     int hits[3] = {0, 0, 0};
-    for (size_t r = static_cast<size_t>(std::max(firstRow, 0)); r < table.Rows.size(); ++r) {
+    // The first few hundred rows tell the order as well as all of them would.
+    constexpr size_t SampleRows = 500;
+    const size_t first = static_cast<size_t>(std::max(firstRow, 0));
+    for (size_t r = first; r < table.Rows.size() && r < first + SampleRows; ++r) {
         const QString text = FieldOf(table.Rows[r], dateColumn);
         for (int i = 0; i < 3; ++i) {
             TDateTime date;

@@ -77,8 +77,8 @@ struct TColumnGuess {
 // and columns that count up or down by one from row to row, are no balls.
 TColumnGuess DetectColumns(const TCsvTable &table, int perDraw, int highest);
 
-// The order of numeric dates under which most of the column's dates are draw dates;
-// on a tie, the order of the user's short date format.
+// The order of numeric dates under which most of the column's dates (of its first 500
+// rows) are draw dates; on a tie, the order of the user's short date format.
 TDateOrder DetectDateOrder(const TCsvTable &table, int dateColumn, int firstRow);
 
 struct TImportedDraw {
