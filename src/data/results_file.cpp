@@ -7,6 +7,10 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
+#include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <algorithm>
 #include <optional>
@@ -203,7 +207,7 @@ struct Scan {
 // Decodes the first seven runs of digits of value (at most 255 characters), each cut to
 // its low 8 bits. A run too long for 32 bits fails, as the conversion would.
 // p[n] must be readable (a QByteArray's data always is: it ends with a terminator).
-bool DecodeBytes(const char *p, qsizetype n, uint64_t &out)
+bool DecodeBytesScalar(const char *p, qsizetype n, uint64_t &out)
 {
     if (n > TIniFile::MaxValueLength)
         n = TIniFile::MaxValueLength;
@@ -240,6 +244,55 @@ bool DecodeBytes(const char *p, qsizetype n, uint64_t &out)
     return true;
 }
 
+
+// A long run of digits: nine always fit, a longer one may be too large for 32 bits.
+bool LongRun(const char *start, const char *end, uint64_t &value)
+{
+    value = 0;
+    const char *lead = start;
+    while (lead < end - 1 && *lead == '0')
+        ++lead;
+    if (end - lead > 10)
+        return false;
+    for (const char *c = lead; c < end; ++c)
+        value = value * 10 + static_cast<unsigned>(*c - '0');
+    return value <= 0x7FFFFFFFull;
+}
+
+// The same as DecodeBytesScalar. A value of at most 32 bytes with 32 readable bytes from p
+// (the usual draw) is classified at once: a mask of its digits, whose runs are the numbers.
+bool DecodeBytes(const char *p, qsizetype n, const char *bufferEnd, uint64_t &out)
+{
+#if defined(__SSE2__)
+    if (n <= 32 && bufferEnd - p >= 32) {
+        const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+        const auto digits = [&](const char *at) {
+            const __m128i t = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(at)), zero);
+            return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(t, nine), t)));
+        };
+        uint32_t mask = digits(p) | digits(p + 16) << 16;
+        if (n < 32)
+            mask &= (1u << n) - 1;
+        uint32_t starts = mask & ~(mask << 1);
+        uint64_t numbers = 0;
+        for (int i = 0; i < 7 && starts; ++i) {
+            const int at = std::countr_zero(starts);
+            starts &= starts - 1;
+            const int length = std::countr_zero(~(mask >> at));
+            const unsigned first = static_cast<unsigned>(p[at] - '0'), second = static_cast<unsigned>(p[at + 1] - '0');
+            uint64_t value = first + static_cast<unsigned>(length >= 2) * (first * 9 + second);
+            if (length > 2 && !LongRun(p + at, p + at + length, value))
+                return false;
+            numbers |= (value & 0xFF) << (8 * i);
+        }
+        out = numbers;
+        return true;
+    }
+#endif
+    (void)bufferEnd;
+    return DecodeBytesScalar(p, n, out);
+}
+
 // The draw a key names: a plain decimal key directly, anything else through the
 // conversion. 0 when it is no whole number or names no draw of the calendar.
 int32_t KeyNumber(const char *p, qsizetype n, bool &plain, bool &valid)
@@ -269,7 +322,7 @@ void Store(Scan &scan, const QByteArray &bytes, FirstKey &first)
         uint64_t numbers = 0;
         if (first.value.size() == 0) {
             first.status = Status::Empty;
-        } else if (!DecodeBytes(value, first.value.size(), numbers)) {
+        } else if (!DecodeBytes(value, first.value.size(), bytes.constData() + bytes.size(), numbers)) {
             first.status = Status::Failed;
             scan.unread.emplace_back(first.line, first.key);
         } else {
@@ -279,7 +332,7 @@ void Store(Scan &scan, const QByteArray &bytes, FirstKey &first)
     } else if (first.status == Status::Stored && scan.writer[d] != first.line) {
         // A later line of the same key stores the first one's value again (as reading the
         // key gives it); that differs only when another spelling of the draw came between.
-        DecodeBytes(value, first.value.size(), scan.numbers[d]);
+        DecodeBytes(value, first.value.size(), bytes.constData() + bytes.size(), scan.numbers[d]);
     }
     if (first.status != Status::Stored) {
         if (scan.writer[d] < 0)

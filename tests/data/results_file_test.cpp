@@ -116,6 +116,34 @@ TEST_F(Results, LoadsDrawsWithGapsInAnyOrder)
     EXPECT_EQ(DrawResults->ColumnCount(1), 7); // zeros are stored too
 }
 
+// Values as the file may spell them, read as ParseNumberList reads them (both ways of
+// decoding: values of up to 32 bytes at once, longer ones byte by byte).
+TEST_F(Results, ValuesDecodeAsTheNumberListRules)
+{
+    const std::vector<QByteArray> values{
+        "1 2 3 4 5 6 7", "00000000000000000005 6", "2147483647 1", "0x1F,,7;8", "1 2 3 4 5 6 7 8 9",
+        QByteArray(29, ' ') + "12", QByteArray(30, ' ') + "123", QByteArray(31, ' ') + "9", "7" + QByteArray(40, ' ') + "8",
+        "1234567890123456789012345678901234567890", "4294967296", "2147483648", "0000000000000000000000000000000000000002147483648"};
+    for (const QByteArray &value : values) {
+        Load("[user numbers]\n1=" + value + "\n2=1\n");
+        bool expectedFails = false;
+        std::vector<int16_t> expected;
+        try {
+            expected = ParseNumberList(QString::fromLatin1(value), 6);
+        } catch (const EConvertError &) {
+            expectedFails = true;
+        }
+        if (expectedFails) {
+            EXPECT_EQ(LoadProblems().unreadKeys, QStringList{"1"}) << value.constData();
+            EXPECT_EQ(DrawResults->ColumnCount(1), 0) << value.constData();
+            continue;
+        }
+        EXPECT_EQ(LoadProblems().unreadCount, 0) << value.constData();
+        for (int j = 0; j < 7; ++j)
+            EXPECT_EQ(DrawResults->GetValue(1, static_cast<uint16_t>(j + 1)), expected[static_cast<size_t>(j)] & 0xFF) << value.constData() << " position " << j + 1;
+    }
+}
+
 TEST_F(Results, OnlyKeyThreeLeavesDrawsOneAndTwoAtZero)
 {
     Load("[user numbers]\n3=1 2 3 4 5 6 7 \n");
