@@ -238,8 +238,21 @@ void Tfrm_numbers::ShowDraw(int draw)
     // would take the ticket's marks, and Accept would write them over that draw.
     if (!grid_numbers->Enabled())
         return;
-    if (draw >= 1 && draw <= grid_numbers->RowCount())
-        grid_numbers->SetRow(draw - 1);
+    if (draw < 1 || draw > grid_numbers->RowCount())
+        return;
+    const int r = draw - 1;
+    if (grid_numbers->Row() != r) {
+        grid_numbers->SetRow(r);
+        return;
+    }
+    // Already the current row, the grid raises no click: the row may not have been shown
+    // yet (the first row at the start) or may have been scrolled out of view.
+    const int visible = std::max(1, grid_numbers->VisibleRowCount());
+    if (r < grid_numbers->TopRow())
+        grid_numbers->SetTopRow(r);
+    else if (r >= grid_numbers->TopRow() + visible)
+        grid_numbers->SetTopRow(r - visible + 1);
+    grid_numbersClick();
 }
 
 void Tfrm_numbers::pnl_numbersResize()

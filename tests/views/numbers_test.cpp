@@ -170,6 +170,25 @@ TEST_F(NumbersWindow, ClickingARowShowsItOnTheCurrentRowAndTicket)
     EXPECT_TRUE(w->btn_delete->isEnabled());
 }
 
+TEST_F(NumbersWindow, SelectingTheCurrentRowFromElsewhereShowsItAndScrollsToIt)
+{
+    Open(FileOf(SampleDraws(250)));
+    // At first row 0 is current but no draw is shown: draw 1 must still appear.
+    w->ShowDraw(1);
+    EXPECT_EQ(Current()[0], QStringLiteral("1"));
+    EXPECT_EQ(w->ticket1->HighlightedCount(), 6);
+    EXPECT_TRUE(w->btn_edit->isEnabled());
+
+    // Scrolled away with the scroll bar, the same draw chosen again comes back into view.
+    w->ShowDraw(200);
+    w->grid_numbers->SetTopRow(0);
+    w->ShowDraw(200);
+    const int top = w->grid_numbers->TopRow();
+    EXPECT_LE(top, 199);
+    EXPECT_GT(top + w->grid_numbers->VisibleRowCount(), 199);
+    EXPECT_EQ(w->grid_numbers->Row(), 199);
+}
+
 TEST_F(NumbersWindow, AddAppendsTheNextDrawAndCancelRemovesIt)
 {
     Open(FileOf(SampleDraws(250)));
