@@ -52,9 +52,8 @@ struct TCanvas::FontCache {
             return;
         key = f;
         font = f.ToQFont();
-        // Drawn pictures keep exact colours (the canvas conventions): their text is not
-        // smoothed; the hinted face keeps it even. Widget text is smoothed as usual.
-        font.setStyleStrategy(QFont::NoAntialias);
+        // Text is smoothed like widget text; shapes stay aliased (see TextOut).
+        font.setStyleStrategy(QFont::PreferAntialias);
         metrics = QFontMetrics(font);
         valid = true;
     }
@@ -402,7 +401,11 @@ void TCanvas::TextOut(int x, int y, const QString &text)
         p->fillRect(QRect(x, y, fonts.metrics.horizontalAdvance(text), fonts.metrics.height()), ToQColor(brush_.Color()));
     p->setFont(fonts.font);
     p->setPen(ToQColor(font_.Color()));
+    // Only the glyphs are smoothed: the painter's other hints (aliased shapes) stay as set.
+    const bool smoothed = p->testRenderHint(QPainter::TextAntialiasing);
+    p->setRenderHint(QPainter::TextAntialiasing, true);
     p->drawText(x, y + fonts.metrics.ascent(), text);
+    p->setRenderHint(QPainter::TextAntialiasing, smoothed);
     penPos_ = {x + fonts.metrics.horizontalAdvance(text), y};
 }
 

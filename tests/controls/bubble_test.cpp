@@ -1,4 +1,5 @@
 #include "controls/Bubble.h"
+#include "support/Ink.h"
 #include "controls/Bublehnt.h"
 #include "platform/Application.h"
 #include "platform/Buttons.h"
@@ -172,7 +173,7 @@ TEST_F(BubbleHintTest, BalloonShadowIsACheckerboardOutsideTheBalloon)
     int textPixels = 0;
     for (int y = 3; y < 3 + th; ++y)
         for (int x = 3; x < 3 + tw; ++x)
-            textPixels += image.pixel(x, y) == kBlack;
+            textPixels += IsInk(image.pixel(x, y), kBlack);
     EXPECT_GT(textPixels, 20);
     for (int y = 0; y <= th + 6; ++y)
         ASSERT_EQ(image.pixel(tw + 6, y), kBlack) << "right edge, row " << y;

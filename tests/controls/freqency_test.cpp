@@ -1,4 +1,5 @@
 #include "controls/Freqency.h"
+#include "support/Ink.h"
 #include "platform/RealInteger.h"
 
 #include <QApplication>
@@ -53,6 +54,15 @@ protected:
         for (int y = top; y < bottom; ++y)
             for (int x = left; x < right; ++x)
                 n += At(x, y) == colour;
+        return n;
+    }
+    // Pixels of text in a colour (text is smoothed).
+    int InkIn(int left, int top, int right, int bottom, QRgb colour)
+    {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                n += IsInk(At(x, y), colour);
         return n;
     }
 
@@ -187,7 +197,7 @@ TEST_F(ChartTest, LabelsThatWouldOverlapAreSkippedExceptTheSelectedOne)
     chart->SetColumnValue(3, 1);
     chart->SetColumnValue(4, 1);
     const int base = Base(), bottom = chart->Height() - 2;
-    auto inkIn = [&](int left, int right) { return CountIn(left, base, right, bottom, Rgb(clBlack)); };
+    auto inkIn = [&](int left, int right) { return InkIn(left, base, right, bottom, Rgb(clBlack)); };
     EXPECT_GT(inkIn(1, 11), 0);
     EXPECT_EQ(inkIn(13, 25), 0);  // label 22222 skipped
     EXPECT_GT(inkIn(25, 37), 0);
@@ -199,7 +209,7 @@ TEST_F(ChartTest, LabelsThatWouldOverlapAreSkippedExceptTheSelectedOne)
     EXPECT_GT(CountIn(13, base, 25, bottom, Rgb(clWhite)), 0);  // on white
     const int secondEnd = (12 - wide) / 2 + 13 + wide + 2;
     if ((12 - narrow) / 2 + 25 <= secondEnd) {
-        EXPECT_EQ(CountIn(std::max(secondEnd, 25), base, 37, bottom, Rgb(clBlack)), 0);  // label 3 skipped
+        EXPECT_EQ(InkIn(std::max(secondEnd, 25), base, 37, bottom, Rgb(clBlack)), 0);  // label 3 skipped
     }
 }
 

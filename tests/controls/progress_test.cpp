@@ -1,4 +1,5 @@
 #include "controls/Progress.h"
+#include "support/Ink.h"
 #include "platform/Panel.h"
 
 #include <QApplication>
@@ -48,13 +49,16 @@ protected:
 
     // Control coordinates: the picture the widget shows.
     QRgb At(int x, int y) { return bar->Picture().pixel(x, y) | 0xFF000000u; }
+    // Text is smoothed: its pixels count within a tolerance small enough that the black
+    // border never passes for the dark grey text.
+    static bool IsText(QRgb pixel, TColor colour) { return IsInk(pixel | 0xFF000000u, Rgb(colour), 32); }
     int Count(TColor colour)
     {
         const QImage &picture = bar->Picture();
         int n = 0;
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x)
-                n += (picture.pixel(x, y) | 0xFF000000u) == Rgb(colour);
+                n += IsText(picture.pixel(x, y), colour);
         return n;
     }
     int TextHeight()
@@ -271,9 +275,11 @@ TEST_F(ProgressBarTest, TextIsCentredInTheFillOrTheRemainder)
         bar->SetPercent(c.percent);
         int left = 1000, right = -1, top = 1000, bottom = -1;
         const QImage &picture = bar->Picture();
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                if ((picture.pixel(x, y) | 0xFF000000u) == Rgb(c.colour)) {
+        // Every pixel more than about half covered, inside the frame (the black frame is
+        // as near the dark grey text as that).
+        for (int y = 2; y < picture.height() - 2; ++y)
+            for (int x = 2; x < picture.width() - 2; ++x)
+                if (IsInk(picture.pixel(x, y) | 0xFF000000u, Rgb(c.colour), 100)) {
                     left = std::min(left, x);
                     right = std::max(right, x);
                     top = std::min(top, y);

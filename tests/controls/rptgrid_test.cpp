@@ -1,4 +1,5 @@
 #include "controls/Rptgrid.h"
+#include "support/Ink.h"
 
 #include <QImage>
 #include <QStringList>
@@ -88,8 +89,8 @@ TEST_F(RepeatGridTest, SelectedRowShowsTheRepeatColourAndBlackText)
     for (int y = r.Top; y < r.Bottom; ++y)
         for (int x = r.Left; x < r.Right; ++x) {
             QRgb p = image.pixel(x, y) | 0xFF000000u;
-            black += p == Rgb(clBlack);
-            light += p == Rgb(clHighlightText);
+            black += IsInk(p, Rgb(clBlack));
+            light += IsInk(p, Rgb(clHighlightText));
         }
     EXPECT_GT(black, 5);
     EXPECT_EQ(light, 0);
@@ -135,7 +136,7 @@ TEST_F(RepeatGridTest, TextStandsTwoPixelsInFromTheCorner)
     int firstX = -1;
     for (int x = r.Left; x < r.Right && firstX < 0; ++x)
         for (int y = r.Top; y < r.Bottom; ++y)
-            if ((shot.pixel(x, y) | 0xFF000000u) == Rgb(clBlack)) {
+            if (IsInk(shot.pixel(x, y) | 0xFF000000u, Rgb(clBlack), 128)) {  // half covered or more
                 firstX = x;
                 break;
             }

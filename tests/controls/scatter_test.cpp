@@ -1,4 +1,5 @@
 #include "controls/Scatter.h"
+#include "support/Ink.h"
 #include "platform/Panel.h"
 
 #include <QApplication>
@@ -204,7 +205,7 @@ TEST_F(ScatterTest, CrowdedNumbersAreSkippedButKeepTheirTicks)
         ticks += At(x, axisY + 3) == Gray;
         bool ink = false;
         for (int y = axisY + 1; y < 98; ++y)  // 98 is the frame
-            ink = ink || At(x, y) == Black;
+            ink = ink || IsInk(At(x, y), Black);
         if (inInk && !ink)
             ++gaps;
         inInk = ink;

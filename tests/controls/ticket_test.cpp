@@ -1,4 +1,5 @@
 #include "controls/Ticket.h"
+#include "support/Ink.h"
 #include "platform/Exception.h"
 #include "platform/Handler.h"
 
@@ -49,7 +50,7 @@ protected:
         int n = 0;
         for (int y = r.Top; y < r.Bottom; ++y)
             for (int x = r.Left; x < r.Right; ++x)
-                n += At(x, y) == colour;
+                n += IsInk(At(x, y), colour);
         return n;
     }
     void Show()
@@ -323,17 +324,19 @@ TEST_F(TicketTest, HideStylesDrawHiddenNumbers)
         SCOPED_TRACE(c.name);
         ticket->SetHideStyle(c.style);
         ticket->PaintNow();
-        // The outline is black in every case; count text pixels inside it.
+        // The outline is black in every case; look inside it. Smoothed text on white is grey
+        // from its colour to white: its darkest grey pixel tells black text from silver.
         TRect r = ticket->CellRect(9);
-        int black = 0, silver = 0, red = 0;
+        int darkest = 255, red = 0;
         for (int y = r.Top + 2; y < r.Bottom - 2; ++y)
             for (int x = r.Left + 2; x < r.Right - 2; ++x) {
-                black += At(x, y) == Rgb(clBlack);
-                silver += At(x, y) == Rgb(clSilver);
-                red += At(x, y) == Rgb(clRed);
+                const QRgb p = At(x, y);
+                if (qRed(p) == qGreen(p) && qGreen(p) == qBlue(p))
+                    darkest = std::min(darkest, qRed(p));
+                red += p == Rgb(clRed);  // the cross is a line, drawn exactly
             }
-        EXPECT_EQ(black > 0, c.black);
-        EXPECT_EQ(silver > 0, c.silver);
+        EXPECT_EQ(darkest <= qRed(Rgb(clBlack)) + kInkTolerance, c.black) << darkest;
+        EXPECT_EQ(std::abs(darkest - qRed(Rgb(clSilver))) <= 32, c.silver) << darkest;
         EXPECT_EQ(red > 0, c.red);
     }
     EXPECT_EQ(ticket->ShownCount(), 48);

@@ -1,4 +1,5 @@
 #include "platform/Canvas.h"
+#include "support/Ink.h"
 #include "platform/RealInteger.h"
 
 #include <QImage>
@@ -178,7 +179,7 @@ TEST_F(CanvasTest, TextOutOnSolidAndClearBrushes)
     int black = 0;
     for (int y = 1; y <= h; ++y)
         for (int x = 1; x <= w; ++x)
-            black += At(x, y) == clBlack;
+            black += IsInkOf(At(x, y), clBlack);
     EXPECT_GT(black, 10);
 
     image.fill(Qt::white);
