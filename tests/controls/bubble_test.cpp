@@ -1,8 +1,8 @@
 #include "controls/Bubble.h"
-#include "support/Ink.h"
 #include "controls/Bublehnt.h"
 #include "platform/Application.h"
 #include "platform/Buttons.h"
+#include "support/Ink.h"
 
 #include <QApplication>
 #include <QCursor>

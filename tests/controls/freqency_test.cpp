@@ -1,6 +1,6 @@
 #include "controls/Freqency.h"
-#include "support/Ink.h"
 #include "platform/RealInteger.h"
+#include "support/Ink.h"
 
 #include <QApplication>
 #include <QImage>

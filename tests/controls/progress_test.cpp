@@ -1,6 +1,6 @@
 #include "controls/Progress.h"
-#include "support/Ink.h"
 #include "platform/Panel.h"
+#include "support/Ink.h"
 
 #include <QApplication>
 #include <QImage>

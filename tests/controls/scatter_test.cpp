@@ -1,6 +1,6 @@
 #include "controls/Scatter.h"
-#include "support/Ink.h"
 #include "platform/Panel.h"
+#include "support/Ink.h"
 
 #include <QApplication>
 #include <QTest>

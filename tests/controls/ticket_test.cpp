@@ -1,7 +1,7 @@
 #include "controls/Ticket.h"
-#include "support/Ink.h"
 #include "platform/Exception.h"
 #include "platform/Handler.h"
+#include "support/Ink.h"
 
 #include <QTest>
 #include <QWidget>

@@ -1,8 +1,9 @@
 #include "platform/Canvas.h"
-#include "support/Ink.h"
 #include "platform/RealInteger.h"
+#include "support/Ink.h"
 
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -186,6 +187,39 @@ TEST_F(CanvasTest, TextOutOnSolidAndClearBrushes)
     canvas.Brush().SetStyle(bsClear);
     canvas.TextOut(1, 1, "88");
     EXPECT_EQ(At(1, 1), clWhite);
+}
+
+// Text is smoothed (grey edges between black and white); the shapes drawn after it, also
+// through a painter the canvas was handed, keep only their exact colours.
+TEST_F(CanvasTest, OnlyTextIsSmoothed)
+{
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);  // as the grid hands it over
+    canvas.Attach(&painter);
+    canvas.SetFont(TFont("MS Sans Serif", -13, clBlack));
+    canvas.Brush().SetStyle(bsClear);
+    canvas.TextOut(1, 1, "8");
+    EXPECT_FALSE(painter.testRenderHint(QPainter::TextAntialiasing));
+    int grey = 0;
+    for (int y = 1; y < 15; ++y)
+        for (int x = 1; x < 10; ++x)
+            grey += At(x, y) != clWhite && At(x, y) != clBlack;
+    EXPECT_GT(grey, 0);
+
+    canvas.Pen().SetColor(clRed);
+    canvas.Brush().SetStyle(bsSolid);
+    canvas.Brush().SetColor(clBlue);
+    canvas.Ellipse(10, 2, 23, 13);
+    canvas.Pie(10, 12, 23, 23, 23, 17, 10, 12);
+    canvas.Polygon({{1, 16}, {8, 23}, {1, 23}});
+    canvas.MoveTo(9, 14);
+    canvas.LineTo(2, 22);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            if (x >= 10 || y >= 15) {
+                ASSERT_TRUE(At(x, y) == clWhite || At(x, y) == clRed || At(x, y) == clBlue) << x << "," << y;
+            }
+    canvas.Detach();
 }
 
 // At a device pixel ratio of 2 every logical pixel of a straight drawing is a 2 x 2
