@@ -4,15 +4,19 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QWindow>
 
 class HelpTest : public ShellTest {};
 
+// Every topic links to every other one (the bar at its top), so none is reachable only
+// through the contents.
 TEST_F(HelpTest, EveryContextHasATopicWhoseLinksLeadToTopics)
 {
-    for (int context : {1, 100, 101, 102, 103, 104, 106, 107}) {
+    const QList<int> contexts = {1, 100, 101, 102, 103, 104, 106, 107};
+    for (int context : contexts) {
         SCOPED_TRACE(context);
         ASSERT_TRUE(Application.HelpContext(context));
         EXPECT_EQ(ShownHelpContext(), context);
@@ -21,10 +25,14 @@ TEST_F(HelpTest, EveryContextHasATopicWhoseLinksLeadToTopics)
         const QString html = QString::fromUtf8(f.readAll());
         EXPECT_TRUE(html.contains(QStringLiteral("<title>")));
         static const QRegularExpression link(QStringLiteral("href=\"([^\"]+)\""));
+        QSet<QString> targets;
         for (auto it = link.globalMatch(html); it.hasNext();) {
             const QString target = it.next().captured(1);
+            targets.insert(target);
             EXPECT_TRUE(QFile::exists(QStringLiteral(":/help/analysis/") + target)) << target.toStdString();
         }
+        for (int other : contexts)
+            EXPECT_TRUE(targets.contains(QStringLiteral("%1.html").arg(other))) << other;
     }
     EXPECT_EQ(dialogs.Count(), 0);
 }
