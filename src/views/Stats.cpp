@@ -138,7 +138,8 @@ QStringList StatisticsReport(const TDrawStatistics &s)
             lines << QStringLiteral("    ") + RangeText(r);
     }
     if (!s.Gaps.Incomplete.empty()) {
-        lines << QStringLiteral("Draws with fewer than %1 numbers:").arg(s.NumbersPerDraw);
+        // A number outside the game is no number here, so a full draw holding one is listed.
+        lines << QStringLiteral("Draws with fewer than %1 numbers from 1 to %2:").arg(s.NumbersPerDraw).arg(s.HighestNumber);
         for (const TDrawRange &r : DrawRanges(s.Gaps.Incomplete))
             lines << QStringLiteral("    ") + RangeText(r);
     }

@@ -147,4 +147,18 @@ TEST(StatisticsReport, ManyDrawsGiveBothTestsAndTheirMeaning)
     EXPECT_EQ(lines[4], "No draws are missing between draw 1 and draw 600.");
 }
 
+// A draw of seven numbers, one of them outside the game, is listed as short of numbers
+// from the game, not as short of numbers.
+TEST(StatisticsReport, AShortDrawIsNamedAsShortOfTheGamesNumbers)
+{
+    TIntegerGrid grid;
+    const int draw[] = {1, 2, 3, 4, 5, 6, 99};
+    for (uint16_t p = 1; p <= 7; ++p)
+        grid.SetValue(1, p, static_cast<int16_t>(draw[p - 1]));
+    const QStringList lines = StatisticsReport(CalculateStatistics(grid, 49, 7));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[lines.size() - 2], "Draws with fewer than 7 numbers from 1 to 49:");
+    EXPECT_EQ(lines.last(), "    draw 1 (" + DateToStr(DateOfDrawNumber(1)) + ")");
+}
+
 } // namespace
