@@ -75,6 +75,9 @@ Tfrm_numbers::Tfrm_numbers(QWidget *parent) : TForm(parent)
     SetPosition(poDefault);
     SetBounds(193, 204, 614, 459);
     SetFont(TFont(QStringLiteral("MS Sans Serif"), -13, clBlack));
+    // F1 on the ticket, the buttons or the legend leads to this window's page too, as in
+    // the other windows; the ticket has the keyboard while a draw is entered.
+    SetHelpContext(100);
 
     // Right-hand side: buttons, ticket, tick and cross, Save at the bottom.
     Panel3 = new TPanel(this);

@@ -4,6 +4,7 @@
 #include "controls/Rptgrid.h"
 #include "controls/Ticket.h"
 #include "platform/Buttons.h"
+#include "platform/Help.h"
 #include "platform/StringGrid.h"
 
 #include <QAction>
@@ -136,6 +137,30 @@ TEST_F(WindowsTest, ADrawIsEnteredWithTheKeyboardAlone)
     EXPECT_TRUE(frm_numbers->btn_accept->toolTip().contains(QStringLiteral("Enter")));
     EXPECT_TRUE(frm_numbers->btn_noaccept->toolTip().contains(QStringLiteral("Esc")));
     EXPECT_TRUE(frm_numbers->btn_accept->Default());
+}
+
+// F1 anywhere in the Drawn Numbers window opens its page, also on the ticket that has the
+// keyboard while a draw is entered, not the contents.
+TEST_F(WindowsTest, F1InTheDrawnNumbersWindowOpensItsPageWhileADrawIsEntered)
+{
+    dir.Write(ResultsFileName, ThreeDraws);
+    ShowMain();
+    ASSERT_NE(frm_numbers, nullptr);
+    frm_numbers->btn_add->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return frm_numbers->Adding(); }, 2000));
+    ASSERT_EQ(QApplication::focusWidget(), frm_numbers->ticket1);
+    Key(Qt::Key_F1);
+    EXPECT_EQ(ShownHelpContext(), 100);
+    CloseHelp();
+    // The buttons and the list lead there too.
+    for (QWidget *widget : std::initializer_list<QWidget *>{frm_numbers->btn_noaccept, frm_numbers->grid_numbers}) {
+        frm_mdi->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frm_mdi));
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key_F1);
+        EXPECT_EQ(ShownHelpContext(), 100) << widget->objectName().toStdString();
+        CloseHelp();
+    }
 }
 
 // While a draw is edited the list scrolls, by wheel and scroll bar, without a new selection.
