@@ -11,6 +11,13 @@
 #include <cstdio>
 #include <utility>
 
+#ifdef ANALYSIS_HAVE_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdint>
+#include <cstdlib>
+#include <xcb/xcb.h>
+#endif
+
 namespace {
 struct ButtonInfo {
     TMsgDlgBtn button;
@@ -63,6 +70,43 @@ QString BoxCaption()
     return Application.Title();
 }
 
+#ifdef ANALYSIS_HAVE_XCB
+// Qt leaves the function list out of a window's Motif hints when it asks for none of the
+// minimise, maximise and close buttons, and window managers then offer all of them. A modal
+// window names what it allows: moving, resizing unless its size is fixed, and nothing else.
+void LimitWindowFunctions(QWidget *window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    static constexpr char name[] = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+    if (!reply)
+        return;
+    const xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    enum : uint32_t {
+        HasFunctions = 1, HasDecorations = 2,
+        FunctionResize = 2, FunctionMove = 4, FunctionClose = 32,
+        DecorBorder = 2, DecorResizeHandle = 4, DecorTitle = 8,
+    };
+    const bool fixed = window->minimumSize() == window->maximumSize();
+    const bool closes = window->windowFlags() & Qt::WindowCloseButtonHint;
+    const uint32_t hints[5] = {
+        HasFunctions | HasDecorations,
+        FunctionMove | (fixed ? 0u : uint32_t(FunctionResize)) | (closes ? uint32_t(FunctionClose) : 0u),
+        DecorBorder | DecorTitle | (fixed ? 0u : uint32_t(DecorResizeHandle)),
+        0, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), atom, atom, 32,
+                        5, hints);
+    xcb_flush(connection);
+}
+#endif
+
 } // namespace
 
 void PrepareModalWindow(QWidget *window)
@@ -79,10 +123,13 @@ void PrepareModalWindow(QWidget *window)
         if (visible)
             window->show();
     }
+    window->winId();
+#ifdef ANALYSIS_HAVE_XCB
+    LimitWindowFunctions(window);
+#endif
     QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : ModalOwner(window);
     if (!owner)
         return;
-    window->winId();
     owner->winId();
     if (QWindow *handle = window->windowHandle())
         handle->setTransientParent(owner->windowHandle());
