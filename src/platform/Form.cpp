@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
 // A subwindow whose close button (and Ctrl+F4) only minimises it: a child window
@@ -174,12 +175,29 @@ void TForm::Show()
             if (maximised)
                 subWindow_->showMaximized();
         }
+        if (!placed_ && !subWindow_->isMaximized())
+            KeepInsideArea();
     } else {
         if (!placed_ && position_ == poScreenCenter)
             CentreOnScreen();
         show();
     }
     placed_ = true;
+}
+
+// The area places a new window before it has its designed size: move it back inside
+// where it fits, so that no part of it opens beyond the area's edges.
+void TForm::KeepInsideArea()
+{
+    QMdiArea *area = subWindow_ ? subWindow_->mdiArea() : nullptr;
+    if (!area)
+        return;
+    const QRect room = area->viewport()->rect();
+    const QRect placed = subWindow_->geometry();
+    const int x = std::max(0, std::min(placed.x(), room.width() - placed.width()));
+    const int y = std::max(0, std::min(placed.y(), room.height() - placed.height()));
+    if (x != placed.x() || y != placed.y())
+        subWindow_->move(x, y);
 }
 
 void TForm::Hide()

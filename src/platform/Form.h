@@ -127,6 +127,7 @@ private:
     // Gives the keyboard to the first control that takes Tab, unless a control has it.
     void SelectFirst();
     void CentreOnScreen();
+    void KeepInsideArea();
 
     QString caption_;
     TFont font_;

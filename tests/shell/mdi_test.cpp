@@ -4,6 +4,7 @@
 #include "controls/Ticket.h"
 #include "platform/Buttons.h"
 #include "views/Freq.h"
+#include "views/Stats.h"
 
 #include <QAction>
 #include <QDir>
@@ -365,6 +366,30 @@ TEST_F(MdiTest, ClientAreaScrollsToAChildWindowBeyondItsEdges)
     frm_mdi->resize(1200, 900);
     QCoreApplication::processEvents();
     EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << "no scroll bars where everything fits";
+}
+
+// A window placed by the area opens inside it where it fits: the area's own placement
+// knows nothing of the size the window takes on its first showing.
+TEST_F(MdiTest, AWindowThatFitsOpensInsideTheArea)
+{
+    dir.Write(ResultsFileName, TwoDraws);
+    ShowMain();
+    ASSERT_NE(frm_numbers, nullptr);
+    frm_mdi->resize(1280, 880);
+    QCoreApplication::processEvents();
+    QMdiArea *area = frm_mdi->ClientArea();
+    ShowChildWindow(frm_frequency);
+    ShowChildWindow(frm_statistics);
+    QCoreApplication::processEvents();
+    for (TForm *form : std::initializer_list<TForm *>{frm_frequency, frm_statistics}) {
+        ASSERT_NE(form, nullptr);
+        const QRect placed = form->SubWindow()->geometry();
+        SCOPED_TRACE(form->objectName().toStdString());
+        ASSERT_LE(placed.width(), area->viewport()->width());
+        ASSERT_LE(placed.height(), area->viewport()->height());
+        EXPECT_TRUE(area->viewport()->rect().contains(placed))
+            << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+    }
 }
 
 TEST_F(MdiTest, TheBlankItemsAndChooseNumberSetDoNothing)
