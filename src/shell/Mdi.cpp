@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -94,6 +95,46 @@ QAction *AddBlankItem(QMenuBar *bar, const QString &name, const QString &caption
     a->setObjectName(name);
     return a;
 }
+
+// Help stands in a menu bar of its own at the right end; Left and Right step between the
+// two bars as if they were one: Right from Window and Left from File open Help, and from
+// Help they go on to File or back to Window.
+class TMenuStep final : public QObject {
+public:
+    explicit TMenuStep(Tfrm_mdi *owner) : QObject(owner), owner_(owner) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !owner_->RightMenu->isVisible())
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        auto *menu = qobject_cast<QMenu *>(watched);
+        if (!menu || (key != Qt::Key_Left && key != Qt::Key_Right))
+            return false;
+        if (key == Qt::Key_Right && menu->activeAction() && menu->activeAction()->menu())
+            return false; // opens the item's own submenu
+        QMenuBar *to = nullptr;
+        QMenu *next = nullptr;
+        if (menu == owner_->mnu_help) {
+            to = owner_->MainMenu1;
+            next = key == Qt::Key_Left ? owner_->mnu_window : owner_->File1;
+        } else if ((menu == owner_->mnu_window && key == Qt::Key_Right) || (menu == owner_->File1 && key == Qt::Key_Left)) {
+            to = owner_->RightMenu;
+            next = owner_->mnu_help;
+        }
+        if (!to)
+            return false;
+        QMenuBar *from = to == owner_->RightMenu ? owner_->MainMenu1 : owner_->RightMenu;
+        menu->hide();
+        from->setActiveAction(nullptr);
+        to->setActiveAction(next->menuAction());
+        return true;
+    }
+
+private:
+    Tfrm_mdi *owner_;
+};
 } // namespace
 
 Tfrm_mdi::Tfrm_mdi(QWidget *parent) : TForm(parent)
@@ -227,6 +268,9 @@ void Tfrm_mdi::BuildMenu()
     RightMenu->setObjectName(QStringLiteral("RightMenu"));
     RightMenu->setNativeMenuBar(false);
     RightMenu->hide();
+    auto *step = new TMenuStep(this);
+    for (QMenu *m : {File1, mnu_window, mnu_help})
+        m->installEventFilter(step);
 }
 
 void Tfrm_mdi::MoveHelpRight()

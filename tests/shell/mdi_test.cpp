@@ -392,6 +392,44 @@ TEST_F(MdiTest, AWindowThatFitsOpensInsideTheArea)
     }
 }
 
+// Help stands in a menu bar of its own at the right; the arrow keys still step to it
+// and back as through one bar.
+TEST_F(MdiTest, LeftAndRightStepBetweenTheMenusAndHelp)
+{
+    ShowMain();
+    ASSERT_TRUE(frm_mdi->RightMenu->isVisible());
+    struct Step {
+        const char *name;
+        QMenu *from;
+        Qt::Key key;
+        QMenu *to;
+    };
+    const Step steps[] = {
+        {"Right from Window opens Help", frm_mdi->mnu_window, Qt::Key_Right, frm_mdi->mnu_help},
+        {"Left from File opens Help", frm_mdi->File1, Qt::Key_Left, frm_mdi->mnu_help},
+        {"Right from Help opens File", frm_mdi->mnu_help, Qt::Key_Right, frm_mdi->File1},
+        {"Left from Help opens Window", frm_mdi->mnu_help, Qt::Key_Left, frm_mdi->mnu_window},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        QMenuBar *bar = step.from == frm_mdi->mnu_help ? frm_mdi->RightMenu : frm_mdi->MainMenu1;
+        bar->setActiveAction(step.from->menuAction());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return step.from->isVisible(); }, 2000));
+        QTest::keyClick(step.from, step.key);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return step.to->isVisible(); }, 2000));
+        EXPECT_FALSE(step.from->isVisible());
+        step.to->hide();
+        QCoreApplication::processEvents();
+    }
+    // Within the main bar the keys still move as before.
+    frm_mdi->MainMenu1->setActiveAction(frm_mdi->File1->menuAction());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frm_mdi->File1->isVisible(); }, 2000));
+    QTest::keyClick(frm_mdi->File1, Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frm_mdi->Window1->isVisible(); }, 2000));
+    EXPECT_FALSE(frm_mdi->mnu_help->isVisible());
+    frm_mdi->Window1->hide();
+}
+
 TEST_F(MdiTest, TheBlankItemsAndChooseNumberSetDoNothing)
 {
     ShowMain();
