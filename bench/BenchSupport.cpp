@@ -1,5 +1,8 @@
 #include "BenchSupport.h"
 
+#include "data/results_file.h"
+
+#include <QFile>
 #include <algorithm>
 #include <random>
 #include <vector>
@@ -62,4 +65,31 @@ QByteArray GeneratedResultsFile(int draws)
         out += "\r\n";
     }
     return out;
+}
+
+TLoadedResults::TLoadedResults(int draws)
+{
+    SetExeDirectoryOverride(dir_.path());
+    QFile f(dir_.filePath(ResultsFileName));
+    f.open(QIODevice::WriteOnly);
+    f.write(GeneratedResultsFile(draws));
+    f.close();
+    LoadResults();
+}
+
+TLoadedResults::~TLoadedResults()
+{
+    FreeResults();
+    SetExeDirectoryOverride(QString());
+}
+
+void BareLoopOverResults()
+{
+    const TIntegerGrid &draws = *DrawResults;
+    const int perDraw = EffectiveNumbersPerDraw();
+    int sum = 0;
+    for (int d = 1; d <= draws.RowCount(); ++d)
+        for (int p = 1; p <= perDraw; ++p)
+            sum += draws.GetValue(static_cast<uint16_t>(d), static_cast<uint16_t>(p));
+    benchmark::DoNotOptimize(sum);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "data/draw_calendar.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <functional>
@@ -15,3 +18,21 @@ void RunAgainstBaseline(benchmark::State &state, const std::function<void()> &op
 
 // LOTNUM.INI text with the given number of draws, seven numbers each.
 QByteArray GeneratedResultsFile(int draws);
+
+// A temporary directory taken as the executable's, with a generated LOTNUM.INI of the
+// given number of draws loaded into DrawResults; both undone at the end.
+class TLoadedResults {
+public:
+    explicit TLoadedResults(int draws = HighestCalendarDraw);
+    ~TLoadedResults();
+    TLoadedResults(const TLoadedResults &) = delete;
+    TLoadedResults &operator=(const TLoadedResults &) = delete;
+    QString FilePath(const QString &name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Reads every ball of DrawResults once and nothing else: the bare loop the calculations
+// are measured against.
+void BareLoopOverResults();

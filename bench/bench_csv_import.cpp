@@ -10,8 +10,6 @@
 #include "data/results_file.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -76,13 +74,7 @@ BENCHMARK(BM_ReadCsvDraws)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 void BM_ImportIntoList(benchmark::State &state)
 {
     const QByteArray csv = PublishedCsv(10000);
-    QTemporaryDir dir;
-    SetExeDirectoryOverride(dir.path());
-    QFile f(dir.filePath(ResultsFileName));
-    f.open(QIODevice::WriteOnly);
-    f.write(GeneratedResultsFile(HighestCalendarDraw));
-    f.close();
-    LoadResults();
+    TLoadedResults results;
     Tfrm_numbers *w = TForm::Create<Tfrm_numbers>();
     w->resize(614, 459);
     w->show();
@@ -105,8 +97,6 @@ void BM_ImportIntoList(benchmark::State &state)
         });
     state.counters["rows"] = w->DrawCount();
     delete w;
-    FreeResults();
-    SetExeDirectoryOverride(QString());
 }
 BENCHMARK(BM_ImportIntoList)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

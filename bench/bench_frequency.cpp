@@ -1,40 +1,19 @@
 #include "BenchSupport.h"
 
 #include "controls/Freqency.h"
-#include "data/draw_calendar.h"
 #include "data/frequency_count.h"
 #include "data/results_file.h"
 #include "views/Freq.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 namespace {
-
-struct FullResults {
-    QTemporaryDir dir;
-    FullResults()
-    {
-        SetExeDirectoryOverride(dir.path());
-        QFile f(dir.filePath(ResultsFileName));
-        f.open(QIODevice::WriteOnly);
-        f.write(GeneratedResultsFile(HighestCalendarDraw));
-        f.close();
-        LoadResults();
-    }
-    ~FullResults()
-    {
-        FreeResults();
-        SetExeDirectoryOverride(QString());
-    }
-};
 
 // The count of every ball of 9,248 draws, with a progress callback after each draw,
 // beside a bare loop reading the same cells.
 void BM_CountFrequencies(benchmark::State &state)
 {
-    FullResults results;
+    TLoadedResults results;
     const TIntegerGrid &grid = *DrawResults;
     const int perDraw = EffectiveNumbersPerDraw();
     int32_t last = 0;
@@ -44,13 +23,7 @@ void BM_CountFrequencies(benchmark::State &state)
             const TFrequencyCounts counts = CountFrequencies(grid, perDraw, [&](int32_t total) { last = total; });
             benchmark::DoNotOptimize(counts.Count.data());
         },
-        [&] {
-            int32_t sum = 0;
-            for (int d = 1; d <= grid.RowCount(); ++d)
-                for (int p = 1; p <= perDraw; ++p)
-                    sum += grid.GetValue(static_cast<uint16_t>(d), static_cast<uint16_t>(p));
-            benchmark::DoNotOptimize(sum);
-        });
+        BareLoopOverResults);
     state.counters["draws"] = grid.RowCount();
 }
 BENCHMARK(BM_CountFrequencies)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
@@ -60,7 +33,7 @@ BENCHMARK(BM_CountFrequencies)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 // redraws of the finished chart alone.
 void BM_FrequencyCalculate(benchmark::State &state)
 {
-    FullResults results;
+    TLoadedResults results;
     Tfrm_frequency *w = TForm::Create<Tfrm_frequency>();
     w->resize(580, 367);
     w->show();

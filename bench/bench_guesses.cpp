@@ -1,6 +1,5 @@
 #include "BenchSupport.h"
 
-#include "data/draw_calendar.h"
 #include "data/guesses.h"
 #include "data/results_file.h"
 #include "platform/Convert.h"
@@ -9,7 +8,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <vector>
 
 namespace {
@@ -17,15 +15,10 @@ namespace {
 // 9,248 draws and 40 guesses, each played from draw 1 for every draw: the most framing
 // and checking a list can ask for.
 struct Window {
-    QTemporaryDir dir;
+    TLoadedResults results;
     Tfrm_guesses *w = nullptr;
     Window()
     {
-        SetExeDirectoryOverride(dir.path());
-        QFile results(dir.filePath(ResultsFileName));
-        results.open(QIODevice::WriteOnly);
-        results.write(GeneratedResultsFile(HighestCalendarDraw));
-        results.close();
         QByteArray guesses("[guessed numbers]\r\n");
         for (int g = 1; g <= 40; ++g) {
             guesses += QByteArray::number(g) + "=19/11/1994:9248:";
@@ -33,22 +26,16 @@ struct Window {
                 guesses += QByteArray::number((g * 5 + i * 7) % 49 + 1) + ':';
             guesses += "\r\n";
         }
-        QFile file(dir.filePath(GuessesFileName));
+        QFile file(results.FilePath(GuessesFileName));
         file.open(QIODevice::WriteOnly);
         file.write(guesses);
         file.close();
-        LoadResults();
         w = TForm::Create<Tfrm_guesses>();
         w->resize(623, 800);
         w->show();
         QApplication::processEvents();
     }
-    ~Window()
-    {
-        delete w;
-        FreeResults();
-        SetExeDirectoryOverride(QString());
-    }
+    ~Window() { delete w; }
 };
 
 void BM_PaintGuessesScreenful(benchmark::State &state)

@@ -3,53 +3,19 @@
 #include "controls/Progress.h"
 #include "controls/Rptgrid.h"
 #include "data/ball_history.h"
-#include "data/draw_calendar.h"
 #include "data/results_file.h"
 #include "platform/Buttons.h"
 #include "views/First.h"
 #include "views/Last.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 namespace {
-
-// 9,248 draws loaded into DrawResults from a file beside a temporary executable.
-struct Results {
-    QTemporaryDir dir;
-    Results()
-    {
-        SetExeDirectoryOverride(dir.path());
-        QFile f(dir.filePath(ResultsFileName));
-        f.open(QIODevice::WriteOnly);
-        f.write(GeneratedResultsFile(HighestCalendarDraw));
-        f.close();
-        LoadResults();
-    }
-    ~Results()
-    {
-        FreeResults();
-        SetExeDirectoryOverride(QString());
-    }
-};
-
-// The same table walked with one read a ball and nothing else.
-void BareLoop()
-{
-    const TIntegerGrid &draws = *DrawResults;
-    const int perDraw = EffectiveNumbersPerDraw();
-    int sum = 0;
-    for (int d = 1; d <= draws.RowCount(); ++d)
-        for (int p = 1; p <= perDraw; ++p)
-            sum += draws.GetValue(static_cast<uint16_t>(d), static_cast<uint16_t>(p));
-    benchmark::DoNotOptimize(sum);
-}
 
 template <auto Calculation>
 void BM_Calculation(benchmark::State &state)
 {
-    Results results;
+    TLoadedResults results;
     int told = 0;
     RunAgainstBaseline(
         state,
@@ -57,7 +23,7 @@ void BM_Calculation(benchmark::State &state)
             auto rows = Calculation(*DrawResults, EffectiveNumbersPerDraw(), [&told](int d, const TBallCells &) { told = d; });
             benchmark::DoNotOptimize(rows.data());
         },
-        BareLoop);
+        BareLoopOverResults);
     state.counters["draws"] = told;
 }
 BENCHMARK_TEMPLATE(BM_Calculation, &FirstAppearances)->Name("BM_FirstAppearances")->Unit(benchmark::kMicrosecond)->MinTime(1.0);
@@ -67,7 +33,7 @@ BENCHMARK_TEMPLATE(BM_Calculation, &LastDrawnDistances)->Name("BM_LastDrawnDista
 template <class Window, TBitBtn *Window::*Button, TRepeatGrid *Window::*Grid, TProgressBar *Window::*Bar>
 void BM_CalculateClick(benchmark::State &state)
 {
-    Results results;
+    TLoadedResults results;
     Window *w = TForm::Create<Window>();
     w->resize(560, 430);
     w->show();

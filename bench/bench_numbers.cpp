@@ -7,34 +7,21 @@
 #include "views/Numbers.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <vector>
 
 namespace {
 
 struct Window {
-    QTemporaryDir dir;
+    TLoadedResults results;
     Tfrm_numbers *w = nullptr;
     Window()
     {
-        SetExeDirectoryOverride(dir.path());
-        QFile f(dir.filePath(ResultsFileName));
-        f.open(QIODevice::WriteOnly);
-        f.write(GeneratedResultsFile(HighestCalendarDraw));
-        f.close();
-        LoadResults();
         w = TForm::Create<Tfrm_numbers>();
         w->resize(614, 459);
         w->show();
         QApplication::processEvents();
     }
-    ~Window()
-    {
-        delete w;
-        FreeResults();
-        SetExeDirectoryOverride(QString());
-    }
+    ~Window() { delete w; }
 };
 
 void BM_FillNumbersGrid(benchmark::State &state)

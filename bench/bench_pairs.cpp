@@ -8,33 +8,13 @@
 #include "views/Pairs.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 
 namespace {
 
-struct Results {
-    QTemporaryDir dir;
-    explicit Results(int draws)
-    {
-        SetExeDirectoryOverride(dir.path());
-        QFile f(dir.filePath(ResultsFileName));
-        f.open(QIODevice::WriteOnly);
-        f.write(GeneratedResultsFile(draws));
-        f.close();
-        LoadResults();
-    }
-    ~Results()
-    {
-        FreeResults();
-        SetExeDirectoryOverride(QString());
-    }
-};
-
 void BM_PairCount(benchmark::State &state)
 {
-    Results results(9248);
+    TLoadedResults results;
     const TIntegerGrid &grid = *DrawResults;
     RunAgainstBaseline(
         state, [&] { benchmark::DoNotOptimize(CountPairs(grid, 7).Total()); },
@@ -68,7 +48,7 @@ struct Window {
 
 void BM_PairsCalculateClick(benchmark::State &state)
 {
-    Results results(9248);
+    TLoadedResults results;
     Window window;
     Tfrm_pairs *w = window.w;
     const int redrawsBefore = w->ScatterChart1->RedrawCount();
@@ -91,7 +71,7 @@ BENCHMARK(BM_PairsCalculateClick)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ScatterMouseMove(benchmark::State &state)
 {
-    Results results(9248);
+    TLoadedResults results;
     Window window;
     Tfrm_pairs *w = window.w;
     w->btn_calculate->click();

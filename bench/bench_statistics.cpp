@@ -1,54 +1,20 @@
 #include "BenchSupport.h"
 
 #include "controls/Progress.h"
-#include "data/draw_calendar.h"
 #include "data/results_file.h"
 #include "data/statistics.h"
 #include "platform/Buttons.h"
 #include "views/Stats.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QSortFilterProxyModel>
 #include <QTableView>
-#include <QTemporaryDir>
 
 namespace {
 
-// 9,248 draws loaded into DrawResults from a file beside a temporary executable.
-struct Results {
-    QTemporaryDir dir;
-    Results()
-    {
-        SetExeDirectoryOverride(dir.path());
-        QFile f(dir.filePath(ResultsFileName));
-        f.open(QIODevice::WriteOnly);
-        f.write(GeneratedResultsFile(HighestCalendarDraw));
-        f.close();
-        LoadResults();
-    }
-    ~Results()
-    {
-        FreeResults();
-        SetExeDirectoryOverride(QString());
-    }
-};
-
-// The table walked with one read a ball and nothing else.
-void BareLoop()
-{
-    const TIntegerGrid &draws = *DrawResults;
-    const int perDraw = EffectiveNumbersPerDraw();
-    int sum = 0;
-    for (int d = 1; d <= draws.RowCount(); ++d)
-        for (int p = 1; p <= perDraw; ++p)
-            sum += draws.GetValue(static_cast<uint16_t>(d), static_cast<uint16_t>(p));
-    benchmark::DoNotOptimize(sum);
-}
-
 void BM_CalculateStatistics(benchmark::State &state)
 {
-    Results results;
+    TLoadedResults results;
     int told = 0;
     RunAgainstBaseline(
         state,
@@ -57,7 +23,7 @@ void BM_CalculateStatistics(benchmark::State &state)
                 CalculateStatistics(*DrawResults, EffectiveHighestNumber(), EffectiveNumbersPerDraw(), [&told](int d) { told = d; });
             benchmark::DoNotOptimize(s.Pairs.PValue);
         },
-        BareLoop);
+        BareLoopOverResults);
     state.counters["draws"] = told;
 }
 BENCHMARK(BM_CalculateStatistics)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
@@ -66,7 +32,7 @@ BENCHMARK(BM_CalculateStatistics)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 // with the table sorted by a column other than the number.
 void BM_StatisticsCalculateClick(benchmark::State &state)
 {
-    Results results;
+    TLoadedResults results;
     Tfrm_statistics *w = TForm::Create<Tfrm_statistics>();
     w->resize(840, 560);
     w->show();
