@@ -519,6 +519,12 @@ const TLoadProblems &LoadProblems()
     return g_problems;
 }
 
+TResultsEvents &ResultsEvents()
+{
+    static TResultsEvents events;
+    return events;
+}
+
 void LoadResults()
 {
     if (!DrawResults)
@@ -564,6 +570,7 @@ void LoadResults()
         const qsizetype shown = std::min<qsizetype>(key.size(), MaxQuotedLength + 1);
         g_problems.unreadKeys << QuotedText(QString::fromLatin1(bytes.constData() + key.start, shown));
     }
+    Q_EMIT ResultsEvents().Reloaded();
 }
 
 void SaveResults(const TCellSource &grid)

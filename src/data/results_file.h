@@ -4,6 +4,7 @@
 #include "platform/CellSource.h"
 #include "platform/IniFile.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -52,6 +53,14 @@ const TLoadProblems &LoadProblems();
 // Reads every draw that can be read; "Unable to read %s" for a file that exists but cannot
 // be read (it is then never replaced by a save).
 void LoadResults();
+// Raises Reloaded after every LoadResults that read the file, so that what draws straight
+// from DrawResults (the Guesses window's frames) shows the new draws at once.
+class TResultsEvents : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void Reloaded();
+};
+TResultsEvents &ResultsEvents();
 // Rewrites both sections after every other one. A line whose draw the grid leaves as the
 // file has it is written back byte for byte, and so is every line that is no draw;
 // draws past the grid's last row are removed.

@@ -207,6 +207,10 @@ Tfrm_guesses::Tfrm_guesses(QWidget *parent) : TForm(parent)
         grid_guessesDrawCell(col, row, rect, state);
     };
 
+    // The red frames follow the results as they stand, also after a Save elsewhere.
+    connect(&ResultsEvents(), &TResultsEvents::Reloaded, grid_guesses->viewport(),
+            [this] { grid_guesses->viewport()->update(); });
+
     pnl_guesses->OnResize = [this] { pnl_guessesResize(); };
     // Tab goes date, Wks, ticket, tick, cross while a guess is entered, and on to the list and
     // the buttons: in the order of creation the ticket came before the date box, and Tab

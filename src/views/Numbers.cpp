@@ -13,7 +13,6 @@
 #include "platform/Panel.h"
 #include "platform/StringGrid.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <algorithm>
 #include <vector>
@@ -456,10 +455,6 @@ void Tfrm_numbers::btn_saveClick()
     else
         SaveResults(NoRows());
     LoadResults();
-    // Windows that draw from the results as they stand (the Guesses window's red frames)
-    // show the saved draws at once, also where they are not in front.
-    for (QWidget *widget : QApplication::allWidgets())
-        widget->update();
 }
 
 bool Tfrm_numbers::Editing() const
