@@ -129,16 +129,7 @@ const QImage &TProgressBar::Image()
 
 bool TProgressBar::FitImage()
 {
-    // At the screen's resolution, like the control's picture; drawn in logical pixels.
-    const qreal ratio = devicePixelRatioF();
-    if (image_.deviceIndependentSize().toSize() == size() && (image_.isNull() || image_.devicePixelRatio() == ratio))
-        return false;
-    imageCanvas_.Release();
-    image_ = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
-    image_.setDevicePixelRatio(ratio);
-    if (!image_.isNull())
-        image_.fill(ToQColor(Color()));
-    return true;
+    return TGraphicControl::FitImage(image_, imageCanvas_, Color(), false);
 }
 
 void TProgressBar::resizeEvent(QResizeEvent *event)

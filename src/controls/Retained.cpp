@@ -54,24 +54,7 @@ void TRetainedCanvas::ShowPicture()
 
 bool TRetainedCanvas::FitBitmap()
 {
-    // At the screen's resolution, like the control's picture; drawn in logical pixels.
-    const QSize size(std::max(Width(), 0), std::max(Height(), 0));
-    const qreal ratio = devicePixelRatioF();
-    if (bitmap_.deviceIndependentSize().toSize() == size && (bitmap_.isNull() || bitmap_.devicePixelRatio() == ratio))
-        return false;
-    bitmapCanvas_.Release();
-    // Like a bitmap given a new width and height: what fits of the old picture stays.
-    QImage fresh((QSizeF(size) * ratio).toSize(), QImage::Format_RGB32);
-    fresh.setDevicePixelRatio(ratio);
-    if (!fresh.isNull()) {
-        fresh.fill(ToQColor(Color()));
-        if (!bitmap_.isNull()) {
-            QPainter p(&fresh);
-            p.drawImage(0, 0, bitmap_);
-        }
-    }
-    bitmap_ = fresh;
-    return true;
+    return FitImage(bitmap_, bitmapCanvas_, Color(), true);
 }
 
 const QImage &TRetainedCanvas::Bitmap()

@@ -139,25 +139,8 @@ const QImage &TScatterChart::Bitmap()
 
 bool TScatterChart::FitBitmap()
 {
-    // The screen's resolution, like the control's own picture, so the copy is one to one;
-    // drawing stays in logical pixels.
-    const QSize size(std::max(Width(), 0), std::max(Height(), 0));
-    const qreal ratio = devicePixelRatioF();
-    if (size.isEmpty()) {
-        if (bitmap_.isNull())
-            return false;
-        bitmapCanvas_.Release();
-        bitmap_ = QImage();
-        return true;
-    }
-    if (bitmap_.deviceIndependentSize().toSize() == size && bitmap_.devicePixelRatio() == ratio)
-        return false;
-    bitmapCanvas_.Release();
-    bitmap_ = QImage((QSizeF(size) * ratio).toSize(), QImage::Format_RGB32);
-    bitmap_.setDevicePixelRatio(ratio);
-    if (!bitmap_.isNull())
-        bitmap_.fill(ToQColor(Color()));
-    return true;
+    // At the screen's resolution like the control's own picture, so the copy is one to one.
+    return FitImage(bitmap_, bitmapCanvas_, Color(), false);
 }
 
 void TScatterChart::SetBounds(int left, int top, int width, int height)

@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <algorithm>
+#include <utility>
 
 TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
 {
@@ -172,26 +174,30 @@ const QImage &TGraphicControl::Picture()
     return picture_;
 }
 
-void TGraphicControl::FitPicture()
+bool TGraphicControl::FitImage(QImage &image, TCanvas &canvas, TColor fill, bool keepPicture)
 {
-    // The picture has the screen's resolution; Paint draws on it in logical pixels.
+    const QSize logical(std::max(width(), 0), std::max(height(), 0));
     const qreal ratio = devicePixelRatioF();
-    if (size().isEmpty() && picture_.isNull())
-        return;
-    if (picture_.deviceIndependentSize().toSize() == size() && picture_.devicePixelRatio() == ratio)
-        return;
-    canvas_.Release();
-    QImage fresh((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
+    if (image.deviceIndependentSize().toSize() == logical && (image.isNull() || image.devicePixelRatio() == ratio))
+        return false;
+    canvas.Release();
+    QImage fresh((QSizeF(logical) * ratio).toSize(), QImage::Format_RGB32);
     fresh.setDevicePixelRatio(ratio);
     if (!fresh.isNull()) {
-        fresh.fill(ToQColor(color_));
-        if (!picture_.isNull()) {
+        fresh.fill(ToQColor(fill));
+        if (keepPicture && !image.isNull()) {
             QPainter p(&fresh);
-            p.drawImage(0, 0, picture_);
+            p.drawImage(0, 0, image);
         }
     }
-    picture_ = fresh;
-    dirty_ = true;
+    image = std::move(fresh);
+    return true;
+}
+
+void TGraphicControl::FitPicture()
+{
+    if (FitImage(picture_, canvas_, color_, true))
+        dirty_ = true;
 }
 
 void TGraphicControl::PaintNow()

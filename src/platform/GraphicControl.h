@@ -101,6 +101,11 @@ protected:
     void changeEvent(QEvent *event) override;
     bool event(QEvent *event) override;
 
+    // Gives an off-screen picture the control's size at the screen's resolution (drawn on in
+    // logical pixels); false where it has them already. A new picture is filled with fill and,
+    // with keepPicture, keeps what fits of the old one, as a bitmap given a new size does.
+    bool FitImage(QImage &image, TCanvas &canvas, TColor fill, bool keepPicture);
+
 private:
     void FitPicture();
     void AdoptParentColor();
