@@ -29,7 +29,8 @@ void Save(const QImage &image, const QString &name)
 // Several tickets side by side with a caption-free gap, scaled up for looking.
 class Sheet {
 public:
-    void Add(TLotteryTicket &ticket) { images_.push_back(ticket.Picture().copy()); }
+    void Add(TLotteryTicket &ticket) { Add(ticket.Picture()); }
+    void Add(const QImage &picture) { images_.push_back(picture.copy()); }
     void Save(const QString &name, int scale = 2)
     {
         int w = 10, h = 0;
@@ -289,7 +290,7 @@ int main(int argc, char **argv)
     // The scatter chart in each style over pair-like counts, with axes, a pressed cell
     // and the crosshair; and the shaded style without axes.
     {
-        std::vector<QImage> charts;
+        Sheet charts;
         auto fill = [](TScatterChart &chart) {
             chart.SetDrawEnabled(false);
             unsigned seed = 7;
@@ -322,7 +323,7 @@ int main(int argc, char **argv)
             QMouseEvent move(QEvent::MouseMove, QPointF(200, 200), chart.mapToGlobal(QPointF(200, 200)), Qt::NoButton,
                              Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(&chart, &move);
-            charts.push_back(chart.Picture().copy());
+            charts.Add(chart.Picture());
         }
         {
             TScatterChart chart(&form);
@@ -330,23 +331,9 @@ int main(int argc, char **argv)
             chart.SetStyle(ctGrid);
             chart.SetBounds(0, 0, 200, 200);
             fill(chart);
-            charts.push_back(chart.Picture().copy());
+            charts.Add(chart.Picture());
         }
-        int w = 10, h = 0;
-        for (const QImage &i : charts) {
-            w += i.width() + 10;
-            h = std::max(h, i.height());
-        }
-        QImage sheet(w, h + 20, QImage::Format_RGB32);
-        sheet.fill(Qt::darkGray);
-        QPainter p(&sheet);
-        int x = 10;
-        for (const QImage &i : charts) {
-            p.drawImage(x, 10, i);
-            x += i.width() + 10;
-        }
-        p.end();
-        Save(sheet, "scatter_styles");
+        charts.Save("scatter_styles", 1);
     }
     return 0;
 }
