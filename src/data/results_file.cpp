@@ -606,15 +606,8 @@ void SaveResults(const TCellSource &grid)
         // cell, two numbers in one) through the value the row would be written as.
         bool plain = true, same = true;
         for (int j = 1; j <= columns && plain; ++j) {
-            const QString cell = grid.CellText(j + 1, r - 1);
-            const qsizetype n = cell.size();
-            plain = n > 0 && n <= 9;
             uint32_t v = 0;
-            for (qsizetype k = 0; plain && k < n; ++k) {
-                const unsigned c = static_cast<unsigned>(cell[k].unicode() - u'0');
-                plain = c <= 9;
-                v = v * 10 + c;
-            }
+            plain = grid.CellNumber(j + 1, r - 1, v);
             same = same && (v & 0xFF) == ((stored >> (8 * (j - 1))) & 0xFF);
         }
         if (!plain) {

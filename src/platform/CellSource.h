@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 // Read access to a table of texts by column and row (both from 0), as a string grid offers it.
 class TCellSource {
@@ -8,4 +9,24 @@ public:
     virtual ~TCellSource() = default;
     virtual int RowCount() const = 0;
     virtual QString CellText(int column, int row) const = 0;
+    // The cell's value when its text is one plain decimal number of one to nine digits
+    // (leading zeros allowed, nothing else in it); false for any other text. A source that
+    // holds numbers can answer without forming the text.
+    virtual bool CellNumber(int column, int row, uint32_t &value) const { return PlainNumber(CellText(column, row), value); }
+
+    static bool PlainNumber(QStringView text, uint32_t &value)
+    {
+        const qsizetype n = text.size();
+        if (n < 1 || n > 9)
+            return false;
+        uint32_t v = 0;
+        for (qsizetype k = 0; k < n; ++k) {
+            const unsigned c = static_cast<unsigned>(text[k].unicode() - u'0');
+            if (c > 9)
+                return false;
+            v = v * 10 + c;
+        }
+        value = v;
+        return true;
+    }
 };
