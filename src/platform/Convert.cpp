@@ -3,6 +3,7 @@
 #include "platform/Exception.h"
 
 #include <QDate>
+#include <cstdint>
 #include <cmath>
 #include <QStringList>
 #include <optional>
@@ -81,11 +82,7 @@ QLocale DateLocale()
     return dateLocaleOverride ? *dateLocaleOverride : QLocale::system();
 }
 
-struct Pattern {
-    ShortDateFormat format;
-    bool padDay = false;
-    bool padMonth = false;
-};
+using Pattern = ShortDatePattern;
 
 Pattern PatternFor(const QLocale &locale)
 {
@@ -187,9 +184,87 @@ int DayOfWeek(TDateTime date)
     return q.dayOfWeek() % 7 + 1; // Qt: Monday 1 .. Sunday 7
 }
 
+namespace {
+
+// Year, month and day of a day count from 1 March of year 0 in the proleptic Gregorian
+// calendar (the one QDate uses), without QDate: a list formats thousands of dates.
+void CivilFromDays(int64_t days, int &year, int &month, int &day)
+{
+    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const int64_t doe = days - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+}
+
+// Day 0 (30 December 1899) counted from 1 March of year 0.
+constexpr int64_t EpochFromMarchZero = 693899;
+
+char16_t *PutField(char16_t *out, int value, bool pad)
+{
+    if (pad || value >= 10)
+        *out++ = static_cast<char16_t>(u'0' + value / 10);
+    *out++ = static_cast<char16_t>(u'0' + value % 10);
+    return out;
+}
+
+} // namespace
+
+const ShortDatePattern &CurrentShortDatePattern()
+{
+    return CurrentPattern();
+}
+
+int FormatShortDate(TDateTime date, const ShortDatePattern &p, char16_t *out)
+{
+    if (!(date >= -693593.0 && date < 2958466.0)) // 1 January 1 to 31 December 9999
+        return 0;
+    int y, m, d;
+    CivilFromDays(static_cast<int64_t>(std::floor(date)) + EpochFromMarchZero, y, m, d);
+    char16_t *const start = out;
+    const char16_t s = p.format.separator.unicode();
+    const auto year = [&] {
+        *out++ = static_cast<char16_t>(u'0' + y / 1000);
+        *out++ = static_cast<char16_t>(u'0' + y / 100 % 10);
+        *out++ = static_cast<char16_t>(u'0' + y / 10 % 10);
+        *out++ = static_cast<char16_t>(u'0' + y % 10);
+    };
+    switch (p.format.order) {
+    case ShortDateFormat::MDY:
+        out = PutField(out, m, p.padMonth);
+        *out++ = s;
+        out = PutField(out, d, p.padDay);
+        *out++ = s;
+        year();
+        break;
+    case ShortDateFormat::YMD:
+        year();
+        *out++ = s;
+        out = PutField(out, m, p.padMonth);
+        *out++ = s;
+        out = PutField(out, d, p.padDay);
+        break;
+    case ShortDateFormat::DMY:
+    default:
+        out = PutField(out, d, p.padDay);
+        *out++ = s;
+        out = PutField(out, m, p.padMonth);
+        *out++ = s;
+        year();
+        break;
+    }
+    return static_cast<int>(out - start);
+}
+
 QString DateToStr(TDateTime date)
 {
     const Pattern &p = CurrentPattern();
+    char16_t text[MaxShortDateLength];
+    if (const int n = FormatShortDate(date, p, text))
+        return QString(reinterpret_cast<const QChar *>(text), n);
     int y, m, d;
     DecodeDate(date, y, m, d);
     const QString ys = QStringLiteral("%1").arg(y, 4, 10, QLatin1Char('0'));

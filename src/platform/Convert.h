@@ -40,6 +40,21 @@ int WindowedYear(int shortYear);
 struct ShortDateFormat {
     enum Order { DMY, MDY, YMD } order = DMY;
     QChar separator = QLatin1Char('/');
+    bool operator==(const ShortDateFormat &) const = default;
 };
 ShortDateFormat CurrentShortDateFormat();
 ShortDateFormat ShortDateFormatFor(const QLocale &locale);
+
+// The whole short date format (with the zero padding of day and month), for code that
+// keeps dates as days and writes their texts only when they are shown.
+struct ShortDatePattern {
+    ShortDateFormat format;
+    bool padDay = false;
+    bool padMonth = false;
+    bool operator==(const ShortDatePattern &) const = default;
+};
+const ShortDatePattern &CurrentShortDatePattern();
+constexpr int MaxShortDateLength = 10;
+// Writes DateToStr's text of the date in that pattern to out (room for MaxShortDateLength)
+// and returns its length; 0 for a date outside the years 1 to 9999, written nowhere.
+int FormatShortDate(TDateTime date, const ShortDatePattern &pattern, char16_t *out);

@@ -9,6 +9,20 @@
 
 namespace {
 
+// The peak resident size so far (VmHWM), in kB; -1 where the system does not tell.
+long PeakResidentKb()
+{
+    long kb = -1;
+    if (std::FILE *status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1)
+                break;
+        std::fclose(status);
+    }
+    return kb;
+}
+
 class TStartupProbe : public QObject {
 public:
     explicit TStartupProbe(QString name) : name_(std::move(name)) { clock_.start(); }
@@ -21,6 +35,7 @@ protected:
             // After this paint has been drawn and flushed to the screen.
             QTimer::singleShot(0, [this] {
                 std::fprintf(stderr, "startup-probe: %lld ms\n", static_cast<long long>(clock_.elapsed()));
+                std::fprintf(stderr, "startup-probe: peak resident %ld kB\n", PeakResidentKb());
                 std::fflush(stderr);
                 std::_Exit(0);
             });

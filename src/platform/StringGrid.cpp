@@ -10,6 +10,8 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 TStringGrid::TStringGrid(QWidget *parent) : QAbstractScrollArea(parent)
 {
@@ -26,27 +28,183 @@ TStringGrid::~TStringGrid() { canvas_.Detach(); }
 
 // ---- cells and counts
 
+namespace {
+
+// A cell's code: its kind in the top two bits.
+//   0                         empty
+//   Number | n                n in decimal without leading zeros, n up to MaxNumber
+//   Date | pattern << 22 | d  the day d - DayOffset (from day 0) in datePatterns_[pattern]
+//   Text | i                  texts_[i]
+constexpr uint32_t KindMask = 0xC0000000u;
+constexpr uint32_t NumberKind = 0x40000000u;
+constexpr uint32_t DateKind = 0x80000000u;
+constexpr uint32_t TextKind = 0xC0000000u;
+constexpr uint32_t MaxNumber = 999999999;
+constexpr int PatternShift = 22;
+constexpr uint32_t DayMask = (1u << PatternShift) - 1;
+constexpr size_t MaxPatterns = 256;
+constexpr int64_t DayOffset = 693593;   // 1 January of the year 1 is day -693,593
+constexpr int64_t LastDay = 2958465;    // 31 December 9999
+
+// "0000" to "9999": the text of a number below 10,000 is the end of its four digits, shared
+// by every cell that shows it.
+constexpr int SharedNumbers = 10000;
+constexpr auto NumberDigits = [] {
+    std::array<char16_t, SharedNumbers * 4> digits{};
+    for (int n = 0; n < SharedNumbers; ++n) {
+        digits[n * 4] = static_cast<char16_t>(u'0' + n / 1000);
+        digits[n * 4 + 1] = static_cast<char16_t>(u'0' + n / 100 % 10);
+        digits[n * 4 + 2] = static_cast<char16_t>(u'0' + n / 10 % 10);
+        digits[n * 4 + 3] = static_cast<char16_t>(u'0' + n % 10);
+    }
+    return digits;
+}();
+
+QString NumberText(uint32_t n)
+{
+    if (n >= SharedNumbers)
+        return QString::number(n);
+    const int length = n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : 4;
+    return QString::fromRawData(reinterpret_cast<const QChar *>(NumberDigits.data() + n * 4 + 4 - length), length);
+}
+
+// The text as a number code, when it is the canonical text of one ("7", not "07" or "+7").
+bool CanonicalNumber(const QString &text, uint32_t &code)
+{
+    uint32_t value = 0;
+    if (!TCellSource::PlainNumber(text, value) || (text.size() > 1 && text[0] == u'0'))
+        return false;
+    code = NumberKind | value;
+    return true;
+}
+
+} // namespace
+
+QString TStringGrid::TextOf(uint32_t code) const
+{
+    switch (code & KindMask) {
+    case 0:
+        return QString();
+    case NumberKind:
+        return NumberText(code & ~KindMask);
+    case DateKind: {
+        char16_t text[MaxShortDateLength];
+        const ShortDatePattern &pattern = datePatterns_[(code & ~KindMask) >> PatternShift];
+        const int n = FormatShortDate(static_cast<double>(static_cast<int64_t>(code & DayMask) - DayOffset), pattern, text);
+        return QString(reinterpret_cast<const QChar *>(text), n);
+    }
+    default:
+        return texts_[code & ~KindMask];
+    }
+}
+
+uint32_t TStringGrid::KeepText(QString &&text)
+{
+    uint32_t code = 0;
+    if (text.isEmpty() || CanonicalNumber(text, code))
+        return code;
+    uint32_t i;
+    if (!freeTexts_.empty()) {
+        i = freeTexts_.back();
+        freeTexts_.pop_back();
+        texts_[i] = std::move(text);
+    } else {
+        i = static_cast<uint32_t>(texts_.size());
+        texts_.push_back(std::move(text));
+    }
+    return TextKind | i;
+}
+
+void TStringGrid::Release(uint32_t code)
+{
+    if ((code & KindMask) != TextKind)
+        return;
+    const uint32_t i = code & ~KindMask;
+    texts_[i] = QString();
+    freeTexts_.push_back(i);
+    if (freeTexts_.size() == texts_.size()) {
+        texts_.clear();
+        freeTexts_.clear();
+    }
+}
+
+void TStringGrid::Put(int col, int row, uint32_t code)
+{
+    uint32_t &cell = Code(col, row);
+    Release(cell);
+    cell = code;
+    CellChanged(row);
+}
+
 QString TStringGrid::Cells(int col, int row) const
 {
-    if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_)
+    if (!InGrid(col, row))
         return QString();
-    return cells_[static_cast<size_t>(row) * colCount_ + col];
+    return TextOf(Code(col, row));
 }
 
 void TStringGrid::SetCell(int col, int row, const QString &text)
 {
-    if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_)
-        return;
-    cells_[static_cast<size_t>(row) * colCount_ + col] = text;
-    CellChanged(row);
+    SetCell(col, row, QString(text));
 }
 
 void TStringGrid::SetCell(int col, int row, QString &&text)
 {
-    if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_)
+    if (!InGrid(col, row))
         return;
-    cells_[static_cast<size_t>(row) * colCount_ + col] = std::move(text);
-    CellChanged(row);
+    // The old text goes first, so its slot can take the new one.
+    Put(col, row, 0);
+    Code(col, row) = KeepText(std::move(text));
+}
+
+void TStringGrid::SetCellNumber(int col, int row, long long value)
+{
+    if (!InGrid(col, row))
+        return;
+    if (value < 0 || value > MaxNumber) {
+        SetCell(col, row, QString::number(value));
+        return;
+    }
+    Put(col, row, NumberKind | static_cast<uint32_t>(value));
+}
+
+void TStringGrid::SetCellDate(int col, int row, TDateTime date)
+{
+    if (!InGrid(col, row))
+        return;
+    const double day = std::floor(date);
+    const ShortDatePattern &pattern = CurrentShortDatePattern();
+    if (lastPattern_ >= datePatterns_.size() || !(datePatterns_[lastPattern_] == pattern)) {
+        lastPattern_ = std::find(datePatterns_.begin(), datePatterns_.end(), pattern) - datePatterns_.begin();
+        if (lastPattern_ == datePatterns_.size() && datePatterns_.size() < MaxPatterns)
+            datePatterns_.push_back(pattern);
+    }
+    if (!(day >= -DayOffset && day <= LastDay) || lastPattern_ >= datePatterns_.size()) {
+        SetCell(col, row, DateToStr(date));
+        return;
+    }
+    Put(col, row, DateKind | static_cast<uint32_t>(lastPattern_) << PatternShift | static_cast<uint32_t>(static_cast<int64_t>(day) + DayOffset));
+}
+
+bool TStringGrid::CellNumber(int column, int row, uint32_t &value) const
+{
+    if (!InGrid(column, row))
+        return false;
+    const uint32_t code = Code(column, row);
+    switch (code & KindMask) {
+    case 0:
+        return false;
+    case NumberKind:
+        value = code & ~KindMask;
+        return true;
+    case DateKind:
+        // Separators keep a date from reading as a number, unless a locale separates with digits.
+        if (!datePatterns_[(code & ~KindMask) >> PatternShift].format.separator.isDigit())
+            return false;
+        return PlainNumber(TextOf(code), value);
+    default:
+        return PlainNumber(texts_[code & ~KindMask], value);
+    }
 }
 
 // Only a cell in view needs a repaint; filling thousands of rows stays cheap.
@@ -61,11 +219,14 @@ void TStringGrid::SetColCount(int count)
     count = std::max(count, 1);
     if (count == colCount_)
         return;
-    std::vector<QString> cells(static_cast<size_t>(count) * rowCount_);
-    int keep = std::min(count, colCount_);
+    std::vector<uint32_t> cells(static_cast<size_t>(count) * rowCount_);
     for (int r = 0; r < rowCount_; ++r)
-        for (int c = 0; c < keep; ++c)
-            cells[static_cast<size_t>(r) * count + c] = std::move(cells_[static_cast<size_t>(r) * colCount_ + c]);
+        for (int c = 0; c < colCount_; ++c) {
+            if (c < count)
+                cells[static_cast<size_t>(r) * count + c] = Code(c, r);
+            else
+                Release(Code(c, r));
+        }
     cells_ = std::move(cells);
     colCount_ = count;
     colWidths_.resize(count, defaultColWidth_);
@@ -81,6 +242,8 @@ void TStringGrid::SetRowCount(int count)
     count = std::max(count, 1);
     if (count == rowCount_)
         return;
+    for (size_t i = static_cast<size_t>(count) * colCount_; i < cells_.size(); ++i)
+        Release(cells_[i]);
     cells_.resize(static_cast<size_t>(count) * colCount_);
     rowCount_ = count;
     if (fixedRows_ >= count)

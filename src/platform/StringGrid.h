@@ -3,6 +3,7 @@
 #include "platform/Canvas.h"
 #include "platform/CellSource.h"
 #include "platform/Colour.h"
+#include "platform/Convert.h"
 #include "platform/GraphicControl.h"
 
 #include <QAbstractScrollArea>
@@ -31,7 +32,9 @@ using TGridDrawState = unsigned;
 using TSelectCellEvent = std::function<void(int col, int row, bool &canSelect)>;
 using TDrawCellEvent = std::function<void(int col, int row, const TRect &rect, TGridDrawState state)>;
 
-// A grid of texts addressed by (column, row), both from 0. Fixed columns and rows
+// A grid of texts addressed by (column, row), both from 0. A cell keeps a plain number or a
+// date as a 32-bit code and writes its text only when asked (Cells, painting), so a list of
+// thousands of draws costs four bytes a cell; any other text is kept as it was set. Fixed columns and rows
 // stay in place while the rest scrolls by whole cells. The current cell is (Col, Row);
 // every move of it (by mouse, keys or code) is offered to OnSelectCell and then raises
 // OnClick; both events run inside RunHandler, so a failing handler is reported and the
@@ -46,6 +49,10 @@ public:
     QString Cells(int col, int row) const;
     void SetCell(int col, int row, const QString &text);
     void SetCell(int col, int row, QString &&text);
+    // The same as SetCell with the number's decimal text, or with DateToStr's text of the
+    // date in the short date format in use now; kept as the number or the day.
+    void SetCellNumber(int col, int row, long long value);
+    void SetCellDate(int col, int row, TDateTime date);
 
     int ColCount() const { return colCount_; }
     void SetColCount(int count);
@@ -108,6 +115,7 @@ public:
     QImage RenderCells();
 
     QString CellText(int column, int row) const override { return Cells(column, row); }
+    bool CellNumber(int column, int row, uint32_t &value) const override;
 
     std::function<void()> OnClick;
     TSelectCellEvent OnSelectCell;
@@ -153,8 +161,19 @@ private:
     QSize ViewSize() const;
     void ClampCurrent();
     void CellChanged(int row);
+    bool InGrid(int col, int row) const { return col >= 0 && col < colCount_ && row >= 0 && row < rowCount_; }
+    uint32_t &Code(int col, int row) { return cells_[static_cast<size_t>(row) * colCount_ + col]; }
+    uint32_t Code(int col, int row) const { return cells_[static_cast<size_t>(row) * colCount_ + col]; }
+    QString TextOf(uint32_t code) const;
+    uint32_t KeepText(QString &&text);
+    void Release(uint32_t code);
+    void Put(int col, int row, uint32_t code);
 
-    std::vector<QString> cells_;  // row after row, colCount_ texts each
+    std::vector<uint32_t> cells_;  // row after row, colCount_ codes each (see StringGrid.cpp)
+    std::vector<QString> texts_;   // the texts of the cells that hold neither number nor date
+    std::vector<uint32_t> freeTexts_;
+    std::vector<ShortDatePattern> datePatterns_;  // the patterns the dates were set in
+    size_t lastPattern_ = 0;
     std::vector<int> colWidths_;
     int colCount_ = 5;
     int rowCount_ = 5;

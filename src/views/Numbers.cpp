@@ -286,10 +286,10 @@ void Tfrm_numbers::FillNumbersGrid()
     grid_numbers->SetRowCount(std::max(n, 1));
     for (int d = 1; d <= n; ++d) {
         const int r = d - 1;
-        grid_numbers->SetCell(0, r, IntToStr(d));
-        grid_numbers->SetCell(1, r, DateToStr(DateOfDrawNumber(static_cast<int16_t>(d))));
+        grid_numbers->SetCellNumber(0, r, d);
+        grid_numbers->SetCellDate(1, r, DateOfDrawNumber(static_cast<int16_t>(d)));
         for (int j = 1; j <= perDraw; ++j)
-            grid_numbers->SetCell(j + 1, r, IntToStr(DrawResults->GetValue(static_cast<uint16_t>(d), static_cast<uint16_t>(j))));
+            grid_numbers->SetCellNumber(j + 1, r, DrawResults->GetValue(static_cast<uint16_t>(d), static_cast<uint16_t>(j)));
     }
 }
 
@@ -371,8 +371,8 @@ void Tfrm_numbers::btn_addClick()
     grid_numbers->SetTopRow(std::max(0, grid_numbers->RowCount() - grid_numbers->VisibleRowCount()));
     grid_numbers->SetEnabled(false);
     const int n = grid_numbers->RowCount();
-    grid_numbers->SetCell(0, n - 1, IntToStr(n));
-    grid_numbers->SetCell(1, n - 1, DateToStr(DateOfDrawNumber(static_cast<int16_t>(n))));
+    grid_numbers->SetCellNumber(0, n - 1, n);
+    grid_numbers->SetCellDate(1, n - 1, DateOfDrawNumber(static_cast<int16_t>(n)));
     for (int c = 2; c < grid_numbers->ColCount(); ++c)
         grid_numbers->SetCell(c, n - 1, QString());
     if (grid_numbers->Row() == n - 1)
@@ -478,17 +478,17 @@ void Tfrm_numbers::MergeDraws(const std::vector<TImportedDraw> &draws)
     if (highest > held) {
         grid_numbers->SetRowCount(highest);
         for (int d = held + 1; d <= highest; ++d) {
-            grid_numbers->SetCell(0, d - 1, IntToStr(d));
-            grid_numbers->SetCell(1, d - 1, DateToStr(DateOfDrawNumber(static_cast<int16_t>(d))));
+            grid_numbers->SetCellNumber(0, d - 1, d);
+            grid_numbers->SetCellDate(1, d - 1, DateOfDrawNumber(static_cast<int16_t>(d)));
             for (int j = 1; j <= perDraw; ++j)
-                grid_numbers->SetCell(j + 1, d - 1, QStringLiteral("0"));
+                grid_numbers->SetCellNumber(j + 1, d - 1, 0);
         }
     }
     int newest = 0;
     for (const TImportedDraw &d : draws) {
         const int r = d.Draw - 1;
         for (int j = 0; j < perDraw && j < static_cast<int>(d.Numbers.size()); ++j)
-            grid_numbers->SetCell(j + 2, r, IntToStr(d.Numbers[static_cast<size_t>(j)]));
+            grid_numbers->SetCellNumber(j + 2, r, d.Numbers[static_cast<size_t>(j)]);
         newest = std::max<int>(newest, d.Draw);
     }
     if (grid_numbers->Row() == newest - 1)
