@@ -24,20 +24,29 @@ struct Window {
     ~Window() { delete w; }
 };
 
+// The list's fill against the cheapest formatting of the same 83,000 texts: one shared
+// table of number texts (made before the timing) and each date's digits written straight
+// into its string, all kept in one vector.
 void BM_FillNumbersGrid(benchmark::State &state)
 {
     Window win;
+    std::vector<QString> numberTexts;
+    for (int n = 0; n <= HighestCalendarDraw; ++n)
+        numberTexts.push_back(QString::number(n));
+    const auto text = [&](int n) { return n >= 0 && n < static_cast<int>(numberTexts.size()) ? numberTexts[static_cast<size_t>(n)] : QString::number(n); };
     RunAgainstBaseline(
         state, [&] { win.w->FillNumbersGrid(); },
-        [] {
-            // Baseline: the same strings, formatted and kept, without a grid.
+        [&] {
+            const ShortDatePattern &pattern = CurrentShortDatePattern();
             std::vector<QString> cells;
             cells.reserve(static_cast<size_t>(DrawResults->RowCount()) * 9);
             for (int d = 1; d <= DrawResults->RowCount(); ++d) {
-                cells.push_back(IntToStr(d));
-                cells.push_back(DateToStr(DateOfDrawNumber(static_cast<int16_t>(d))));
+                cells.push_back(text(d));
+                char16_t date[MaxShortDateLength];
+                const int n = FormatShortDate(DateOfDrawNumber(static_cast<int16_t>(d)), pattern, date);
+                cells.emplace_back(reinterpret_cast<const QChar *>(date), n);
                 for (int j = 1; j <= 7; ++j)
-                    cells.push_back(IntToStr(DrawResults->GetValue(static_cast<uint16_t>(d), static_cast<uint16_t>(j))));
+                    cells.push_back(text(DrawResults->GetValue(static_cast<uint16_t>(d), static_cast<uint16_t>(j))));
             }
             benchmark::DoNotOptimize(cells.data());
         });

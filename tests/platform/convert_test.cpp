@@ -2,6 +2,7 @@
 #include "platform/Exception.h"
 
 #include <QDate>
+#include <cmath>
 #include <gtest/gtest.h>
 
 TEST(Convert, StrToIntAcceptsDecimalHexAndSigns)
@@ -65,6 +66,47 @@ TEST_F(ShortDate, FollowsTheLocaleOrderAndSeparatorWithFourDigitYears)
         SetShortDateLocale(c.locale);
         EXPECT_EQ(DateToStr(d), QString::fromLatin1(c.text));
         EXPECT_EQ(StrToDate(QString::fromLatin1(c.text)), d);
+    }
+}
+
+// The direct writer against a plain one over QDate, for every day's kind of field across
+// the years it writes (every 97th day from the first, and both ends).
+TEST_F(ShortDate, WritesEveryDayAsQDateReadsIt)
+{
+    const qint64 dayZero = QDate(1899, 12, 30).toJulianDay();
+    const TDateTime first = EncodeDate(1, 1, 1), last = EncodeDate(9999, 12, 31);
+    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedKingdom), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::Swedish, QLocale::Sweden)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        SetShortDateLocale(locale);
+        const ShortDatePattern &p = CurrentShortDatePattern();
+        const auto expected = [&](TDateTime date) {
+            const QDate q = QDate::fromJulianDay(dayZero + static_cast<qint64>(std::floor(date)));
+            const auto field = [](int v, bool pad) { return pad ? QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')) : QString::number(v); };
+            const QString y = QStringLiteral("%1").arg(q.year(), 4, 10, QLatin1Char('0'));
+            const QString m = field(q.month(), p.padMonth), d = field(q.day(), p.padDay);
+            const QChar s = p.format.separator;
+            return p.format.order == ShortDateFormat::YMD   ? y + s + m + s + d
+                   : p.format.order == ShortDateFormat::MDY ? m + s + d + s + y
+                                                            : d + s + m + s + y;
+        };
+        int wrong = 0;
+        for (TDateTime date = first; date <= last && wrong < 5; date += 97) {
+            char16_t text[MaxShortDateLength];
+            const int n = FormatShortDate(date, p, text);
+            const QString written(reinterpret_cast<const QChar *>(text), n);
+            if (written != expected(date)) {
+                ++wrong;
+                ADD_FAILURE() << "day " << date << ": " << written.toStdString() << " for " << expected(date).toStdString();
+            }
+        }
+        char16_t text[MaxShortDateLength];
+        for (const TDateTime date : {first, last, last + 0.99, EncodeDate(2000, 2, 29), EncodeDate(1900, 3, 1) - 1, -0.5})
+            EXPECT_EQ(QString(reinterpret_cast<const QChar *>(text), FormatShortDate(date, p, text)), expected(date)) << date;
+        EXPECT_EQ(FormatShortDate(first - 1, p, text), 0);
+        EXPECT_EQ(FormatShortDate(last + 1, p, text), 0);
+        EXPECT_EQ(FormatShortDate(std::nan(""), p, text), 0);
+        EXPECT_FALSE(DateToStr(last + 1).isEmpty());  // beyond the writer, the general way
     }
 }
 

@@ -328,3 +328,159 @@ TEST(StringGridColumns, ColFromCodeScrollsTheColumnIntoView)
 }
 
 }  // namespace
+
+#include "data/draw_statistics.h"
+#include "platform/Convert.h"
+
+#include <QLocale>
+
+namespace {
+
+// Cells keep numbers and dates as codes and texts apart; every way in must give back the
+// text that was set, and CellNumber must say what a plain number's text says.
+class CellStorage : public ::testing::Test {
+protected:
+    CellStorage()
+    {
+        grid.SetColCount(4);
+        grid.SetRowCount(3);
+    }
+    void TearDown() override { SetShortDateLocale(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
+    // CellNumber as the contract reads it: one to nine decimal digits, nothing else.
+    static bool Plain(const QString &text, uint32_t &value)
+    {
+        if (text.isEmpty() || text.size() > 9)
+            return false;
+        for (QChar c : text)
+            if (c < u'0' || c > u'9')
+                return false;
+        value = text.toUInt();
+        return true;
+    }
+    void ExpectCell(int col, int row, const QString &text)
+    {
+        EXPECT_EQ(grid.Cells(col, row), text);
+        EXPECT_EQ(grid.CellText(col, row), text);
+        uint32_t value = 12345, expected = 0;
+        const bool plain = Plain(text, expected);
+        EXPECT_EQ(grid.CellNumber(col, row, value), plain);
+        if (plain) {
+            EXPECT_EQ(value, expected);
+        }
+    }
+
+    TStringGrid grid;
+};
+
+TEST_F(CellStorage, EveryTextComesBackExactly)
+{
+    const char *texts[] = {"", "0", "7", "07", "00", "000000007", "+7", "-7", " 7", "7 ", "49", "9999", "10000",
+                           "999999999", "1000000000", "0999999999", "12345678901234", "1.5", "1e3", "0x10",
+                           "05/02/1997", "abc", "\xd9\xa3", "\xef\xbc\x97"};  // Arabic-Indic three, full-width seven
+    for (const char *t : texts) {
+        const QString text = QString::fromUtf8(t);
+        SCOPED_TRACE(t);
+        grid.SetCell(2, 1, text);
+        ExpectCell(2, 1, text);
+        QString moved = text;
+        grid.SetCell(3, 2, std::move(moved));
+        ExpectCell(3, 2, text);
+    }
+    ExpectCell(0, 0, QString());  // never set
+}
+
+TEST_F(CellStorage, NumbersAndDatesReadAsTheirTexts)
+{
+    for (long long v : {0LL, 7LL, 49LL, 9248LL, 9999LL, 10000LL, 999999999LL, 1000000000LL, -1LL, -2147483648LL, 123456789012LL}) {
+        SCOPED_TRACE(v);
+        grid.SetCellNumber(1, 1, v);
+        ExpectCell(1, 1, QString::number(v));
+    }
+    const TDateTime dates[] = {EncodeDate(1994, 11, 19), EncodeDate(2000, 2, 29), EncodeDate(1899, 12, 30),
+                               EncodeDate(1, 1, 1),     EncodeDate(9999, 12, 31), EncodeDate(1997, 2, 5) + 0.75,
+                               -693594.0,               2958466.0,                -1e12};
+    for (const TDateTime d : dates) {
+        SCOPED_TRACE(d);
+        grid.SetCellDate(1, 2, d);
+        ExpectCell(1, 2, DateToStr(d));
+    }
+}
+
+TEST_F(CellStorage, ADateKeepsTheFormatItWasSetIn)
+{
+    const TDateTime d = EncodeDate(1997, 2, 5);
+    grid.SetCellDate(1, 0, d);
+    SetShortDateLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    grid.SetCellDate(1, 1, d);
+    SetShortDateLocale(QLocale(QLocale::German, QLocale::Germany));
+    grid.SetCellDate(1, 2, d);
+    EXPECT_EQ(grid.Cells(1, 0), "05/02/1997");
+    EXPECT_EQ(grid.Cells(1, 1), "2/5/1997");
+    EXPECT_EQ(grid.Cells(1, 2), "05.02.1997");
+}
+
+TEST_F(CellStorage, OverwrittenAndDroppedCellsLeaveTheOthersAlone)
+{
+    // Every kind of cell in every place, then each overwritten by every other kind.
+    const auto kind = [&](int k, int col, int row) {
+        switch (k % 4) {
+        case 0: grid.SetCell(col, row, QString()); return QString();
+        case 1: grid.SetCellNumber(col, row, 40 + col + row); return QString::number(40 + col + row);
+        case 2: grid.SetCellDate(col, row, 35000 + col + row); return DateToStr(35000 + col + row);
+        default: grid.SetCell(col, row, QStringLiteral("t%1.%2").arg(col).arg(row)); return QStringLiteral("t%1.%2").arg(col).arg(row);
+        }
+    };
+    for (int first = 0; first < 4; ++first)
+        for (int second = 0; second < 4; ++second) {
+            SCOPED_TRACE(QStringLiteral("%1 then %2").arg(first).arg(second).toStdString());
+            grid.SetColCount(4);
+            grid.SetRowCount(3);
+            QString expected[4][3];
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 3; ++r)
+                    expected[c][r] = kind(first + c + r, c, r);
+            for (int c = 0; c < 4; c += 2)
+                for (int r = 0; r < 3; ++r)
+                    expected[c][r] = kind(second + r, c, r);
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 3; ++r)
+                    ExpectCell(c, r, expected[c][r]);
+
+            // Fewer columns and rows keep what stays in place and drop the rest; growing
+            // again brings empty cells, not the dropped texts.
+            grid.SetColCount(3);
+            grid.SetRowCount(2);
+            grid.SetColCount(5);
+            grid.SetRowCount(4);
+            for (int c = 0; c < 5; ++c)
+                for (int r = 0; r < 4; ++r)
+                    ExpectCell(c, r, c < 3 && r < 2 ? expected[c][r] : QString());
+        }
+}
+
+// The repeat colouring compares numbers where it can; the grid's cells must still match
+// exactly as texts do.
+TEST_F(CellStorage, RepeatsMatchWholeTexts)
+{
+    const struct {
+        const char *above, *below;
+        int expected;
+    } cases[] = {
+        {"7", "7", 1},   {"07", "7", 0},  {"7", "07", 0},   {"07", "07", 1}, {"0", "0", 0},
+        {"00", "00", 1}, {"1234567890", "1234567890", 1}, {"x7", "7", 0}, {"7", "x7", 0}, {"x7", "x7", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.above) + " above " + c.below);
+        grid.SetCell(3, 0, QString::fromLatin1(c.above));
+        grid.SetCell(2, 1, QString::fromLatin1(c.below));
+        EXPECT_EQ(RepeatDistance(grid, 2, 1, {2, 4, 0}, u"0"), c.expected);
+    }
+    grid.SetCellNumber(3, 0, 12);
+    grid.SetCell(2, 1, QStringLiteral("12"));
+    EXPECT_EQ(RepeatDistance(grid, 2, 1, {2, 4, 0}), 1);
+    grid.SetCellDate(3, 0, 35000);
+    grid.SetCell(2, 1, DateToStr(35000));
+    EXPECT_EQ(RepeatDistance(grid, 2, 1, {2, 4, 0}), 1);
+}
+
+}  // namespace
