@@ -7,6 +7,8 @@
 #include "views/Numbers.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QSaveFile>
 #include <vector>
 
 namespace {
@@ -53,6 +55,28 @@ void BM_FillNumbersGrid(benchmark::State &state)
     state.counters["rows"] = win.w->grid_numbers->RowCount();
 }
 BENCHMARK(BM_FillNumbersGrid)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Save from the list itself, which gives each ball as a number (CellNumber) without
+// forming its text, against writing the same bytes through QSaveFile.
+void BM_SaveFromTheList(benchmark::State &state)
+{
+    Window win;
+    const QString path = win.results.FilePath(QStringLiteral("LOTNUM.INI"));
+    const QString copy = win.results.FilePath(QStringLiteral("COPY.INI"));
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    file.close();
+    RunAgainstBaseline(
+        state, [&] { SaveResults(*win.w->grid_numbers); },
+        [&] {
+            QSaveFile f(copy);
+            f.open(QIODevice::WriteOnly);
+            f.write(bytes);
+            f.commit();
+        });
+}
+BENCHMARK(BM_SaveFromTheList)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_PaintRepeatGridScreenful(benchmark::State &state)
 {

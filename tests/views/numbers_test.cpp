@@ -438,3 +438,24 @@ TEST_F(NumbersWindow, ANumberThatIsNoWholeNumberIsReportedWhenShown)
     EXPECT_FALSE(w->ticket1->Highlighted(11)); // the rest of the row is not shown
     EXPECT_TRUE(w->ticket1->DrawEnabled());    // and the ticket still draws
 }
+
+// The list is filled with numbers kept as numbers; the repeat colouring must still find
+// them, in every ball column and the bonus, and never in the fixed columns.
+TEST_F(NumbersWindow, TheFilledListColoursRepeatsFromThePreviousDraws)
+{
+    Open(FileOf({{1, 2, 3, 4, 5, 6, 7}, {8, 9, 10, 11, 12, 13, 1}, {2, 14, 15, 16, 17, 18, 19}, {20, 21, 22, 23, 24, 25, 26}}));
+    w->grid_numbers->SetRow(0);
+    const QImage shot = w->grid_numbers->RenderCells();
+    const auto background = [&](int col, int row) {
+        const TRect r = w->grid_numbers->CellRect(col, row);
+        return shot.pixel(r.Right - 3, r.Bottom - 3) | 0xFF000000u;
+    };
+    const auto rgb = [](TColor colour) { return ToQColor(colour).rgb() | 0xFF000000u; };
+    EXPECT_EQ(background(8, 1), rgb(TRepeatGrid::DistanceColour(1)));  // the bonus 1 after ball 1
+    EXPECT_EQ(background(2, 2), rgb(TRepeatGrid::DistanceColour(2)));  // 2 two draws down
+    EXPECT_EQ(background(3, 2), rgb(w->grid_numbers->Color()));
+    EXPECT_EQ(background(0, 2), rgb(w->grid_numbers->FixedColor()));   // draw 3, with ball 3 above
+    EXPECT_EQ(background(1, 2), rgb(w->grid_numbers->FixedColor()));
+    for (int c = 2; c < 9; ++c)
+        EXPECT_EQ(background(c, 3), rgb(w->grid_numbers->Color())) << c;
+}
