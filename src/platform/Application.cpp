@@ -19,6 +19,11 @@
 #include <cstdlib>
 #include <exception>
 
+#ifdef ANALYSIS_HAVE_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
+
 TApplication Application;
 
 namespace {
@@ -30,6 +35,22 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonPress:
+            // Input may open any form: those held back are made first.
+            if (app_.HasLaterForms())
+                RunHandler([this] { app_.CreateLaterForms(); });
+            break;
+        case QEvent::Paint:
+            if (watched == app_.MainForm())
+                app_.MainFormPainted();
+            break;
+        default:
+            break;
+        }
         switch (event->type()) {
         case QEvent::KeyPress: {
             auto *key = static_cast<QKeyEvent *>(event);
@@ -133,6 +154,20 @@ public:
 private:
     TApplication &app_;
 };
+} // namespace
+
+namespace {
+// Sends the requests waiting in the connection to the window system (under X, the new
+// window's map request) without waiting for an answer, so that the window manager frames
+// and maps the window while the program goes on with its own work.
+void FlushWindowSystem()
+{
+#ifdef ANALYSIS_HAVE_XCB
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (xcb_connection_t *connection = x11 ? x11->connection() : nullptr)
+        xcb_flush(connection);
+#endif
+}
 } // namespace
 
 TQtApplication::TQtApplication(int &argc, char **argv) : QApplication(argc, argv) {}
@@ -280,6 +315,26 @@ void TApplication::AdoptForm(TForm *form)
     forms_.emplace_back(form);
 }
 
+void TApplication::CreateLaterForms()
+{
+    std::vector<std::function<void()>> forms;
+    forms.swap(laterForms_);
+    for (const auto &create : forms)
+        create();
+}
+
+void TApplication::MainFormPainted()
+{
+    // After this paint and the rest of the first picture.
+    if (laterForms_.empty() || laterQueued_)
+        return;
+    laterQueued_ = true;
+    QMetaObject::invokeMethod(qApp, [this] {
+        laterQueued_ = false;
+        RunHandler([this] { CreateLaterForms(); });
+    }, Qt::QueuedConnection);
+}
+
 void TApplication::RunCreate(TForm *form)
 {
     form->DoCreate();
@@ -300,6 +355,13 @@ int TApplication::Run()
         // Without a window manager nobody else gives the new window the focus.
         mainForm_->raise();
         mainForm_->activateWindow();
+        // The old platform activated the main window as it showed it, before its first
+        // paint. The window system activates it later (under X once the window manager has
+        // mapped it, after the empty frame has been painted): its activation handler runs
+        // now, while the window manager maps the window, and the window system's
+        // activation finds that work done.
+        FlushWindowSystem();
+        mainForm_->DoActivate();
         if (!terminated_)
             QCoreApplication::exec();
         terminated_ = true;
@@ -327,6 +389,7 @@ void TApplication::DestroyForms()
     if (mainForm_)
         mainForm_->Free();
     forms_.clear();
+    laterForms_.clear();
     mainForm_ = nullptr;
 }
 

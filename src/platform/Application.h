@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QString>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 // The Qt application with a last line of defence: an exception that escapes an event
@@ -86,6 +87,20 @@ public:
         RunCreate(form);
     }
     void AdoptForm(TForm *form);
+    // Like CreateForm, once the main form's first picture is on the screen (or at the
+    // first key or mouse press, should that come sooner): a form that only a menu opens
+    // need not hold up the start. The reference stays empty until then.
+    template <class T>
+    void CreateFormLater(T *&reference)
+    {
+        T **slot = &reference;
+        laterForms_.emplace_back([this, slot] { CreateForm(*slot); });
+    }
+    // Creates the forms CreateFormLater holds back, in the order they were asked for.
+    void CreateLaterForms();
+    bool HasLaterForms() const { return !laterForms_.empty(); }
+    // Told by the application's event filter when the main form paints.
+    void MainFormPainted();
 
     // Shows the main form and runs the message loop until it closes or Terminate;
     // then frees the forms (their FormDestroy runs) and returns the exit code.
@@ -121,6 +136,8 @@ private:
     int exitCode_ = 0;
     TForm *mainForm_ = nullptr;
     std::vector<QPointer<TForm>> forms_;
+    std::vector<std::function<void()>> laterForms_;
+    bool laterQueued_ = false;
     class QObject *filter_ = nullptr;
 };
 

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -32,15 +31,21 @@ protected:
     {
         if (event->type() == QEvent::Paint && !seen_ && Names(watched)) {
             seen_ = true;
-            // After this paint has been drawn and flushed to the screen.
-            QTimer::singleShot(0, [this] {
-                std::fprintf(stderr, "startup-probe: %lld ms\n", static_cast<long long>(clock_.elapsed()));
-                std::fprintf(stderr, "startup-probe: peak resident %ld kB\n", PeakResidentKb());
-                std::fflush(stderr);
-                std::_Exit(0);
-            });
+            // After this paint and the rest of its picture have been drawn and flushed to
+            // the screen, ahead of any work the program queued for later.
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
         }
         return false;
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        std::fprintf(stderr, "startup-probe: %lld ms\n", static_cast<long long>(clock_.elapsed()));
+        std::fprintf(stderr, "startup-probe: peak resident %ld kB\n", PeakResidentKb());
+        std::fflush(stderr);
+        std::_Exit(0);
     }
 
 private:

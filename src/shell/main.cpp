@@ -96,6 +96,6 @@ int main(int argc, char *argv[])
     Application.SetHelpFile(QStringLiteral("analysis.hlp"));
     Application.SetIcon(ProgramIconSet());
     Application.CreateForm(frm_mdi);
-    Application.CreateForm(AboutBox);
+    Application.CreateFormLater(AboutBox);
     return Application.Run();
 }
