@@ -138,9 +138,26 @@ void TEdit::SetFont(const TFont &font)
 
 TImage::TImage(QWidget *parent) : QWidget(parent) {}
 
+const QPixmap &TImage::Picture() const
+{
+    if (draw_) {
+        picture_ = draw_();
+        draw_ = nullptr;
+    }
+    return picture_;
+}
+
 void TImage::SetPicture(const QPixmap &picture)
 {
+    draw_ = nullptr;
     picture_ = picture;
+    update();
+}
+
+void TImage::SetPicture(std::function<QPixmap()> draw)
+{
+    picture_ = QPixmap();
+    draw_ = std::move(draw);
     update();
 }
 
@@ -154,14 +171,15 @@ void TImage::SetStretch(bool value)
 
 void TImage::paintEvent(QPaintEvent *)
 {
-    if (picture_.isNull())
+    const QPixmap &picture = Picture();
+    if (picture.isNull())
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (stretch_)
-        p.drawPixmap(rect(), picture_);
+        p.drawPixmap(rect(), picture);
     else
-        p.drawPixmap(0, 0, picture_);
+        p.drawPixmap(0, 0, picture);
 }
 
 void TImage::mousePressEvent(QMouseEvent *event)

@@ -103,8 +103,10 @@ class TImage : public QWidget {
 public:
     explicit TImage(QWidget *parent = nullptr);
 
-    const QPixmap &Picture() const { return picture_; }
+    const QPixmap &Picture() const;
     void SetPicture(const QPixmap &picture);
+    // A picture drawn when it is first needed (painted or asked for), not at once.
+    void SetPicture(std::function<QPixmap()> draw);
     bool Stretch() const { return stretch_; }
     void SetStretch(bool value);
 
@@ -121,7 +123,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QPixmap picture_;
+    mutable QPixmap picture_;
+    mutable std::function<QPixmap()> draw_;
     bool stretch_ = false;
     bool pressed_ = false;
 };

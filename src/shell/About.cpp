@@ -76,7 +76,7 @@ TAboutBox::TAboutBox(QWidget *parent) : TForm(parent)
     ProgramIcon = new TImage(Panel1);
     ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
     ProgramIcon->SetBounds(5, 10, 56, 56);
-    ProgramIcon->SetPicture(ProgramIconPicture(64, qApp->devicePixelRatio()));
+    ProgramIcon->SetPicture([] { return ProgramIconPicture(64, qApp->devicePixelRatio()); });
     ProgramIcon->SetStretch(true);
     ProgramIcon->OnClick = [this] { ProgramIconClick(); };
 

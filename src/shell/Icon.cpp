@@ -1,7 +1,11 @@
 #include "shell/Icon.h"
 
+#include <QGuiApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QRadialGradient>
+#include <algorithm>
+#include <array>
 
 namespace {
 void DrawBall(QPainter &p, QPointF centre, double radius, QColor colour, const QString &number)
@@ -44,10 +48,84 @@ QPixmap ProgramIconPicture(int size, qreal ratio)
     return pm;
 }
 
+namespace {
+constexpr std::array<int, 6> IconSizes = {16, 24, 32, 48, 64, 128};
+
+// The icon at the usual sizes, each drawn the first time it is needed: drawing all of
+// them (gradients, and the numbers in seven font sizes) cost several milliseconds of
+// start-up, and most are never shown. Every answer is that of a plain icon holding all
+// six pictures: for a size it first draws the picture such an icon would choose (the
+// smallest at least as large, else the largest), then asks its own icon of the
+// pictures drawn so far, which then makes the same choice.
+class TProgramIconEngine final : public QIconEngine {
+public:
+    TProgramIconEngine() = default;
+    TProgramIconEngine(const TProgramIconEngine &other) : QIconEngine(other), drawn_(other.drawn_), icon_(other.icon_) {}
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        Prepare(size);
+        return icon_.pixmap(size, 1.0, mode, state);
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QPaintDevice *device = painter->device();
+        const qreal ratio = device ? device->devicePixelRatio() : qGuiApp->devicePixelRatio();
+        Prepare(rect.size() * ratio);
+        icon_.paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State state) override
+    {
+        if (state != QIcon::Off)
+            return QSize();
+        QSize actual(Choice(size), Choice(size));
+        if (actual.width() > size.width() || actual.height() > size.height())
+            actual.scale(size, Qt::KeepAspectRatio);
+        return actual;
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        QList<QSize> sizes;
+        if (mode == QIcon::Normal && state == QIcon::Off) {
+            for (int size : IconSizes)
+                sizes.append(QSize(size, size));
+        }
+        return sizes;
+    }
+
+    QIconEngine *clone() const override { return new TProgramIconEngine(*this); }
+    QString key() const override { return QStringLiteral("TProgramIconEngine"); }
+
+private:
+    static int Choice(const QSize &size)
+    {
+        const qint64 wanted = qint64(size.width()) * size.height();
+        for (int s : IconSizes) {
+            if (qint64(s) * s >= wanted)
+                return s;
+        }
+        return IconSizes.back();
+    }
+
+    void Prepare(const QSize &size)
+    {
+        const int s = Choice(size);
+        const auto index = std::find(IconSizes.begin(), IconSizes.end(), s) - IconSizes.begin();
+        if (drawn_[index])
+            return;
+        drawn_[index] = true;
+        icon_.addPixmap(ProgramIconPicture(s));
+    }
+
+    std::array<bool, IconSizes.size()> drawn_{};
+    QIcon icon_;
+};
+} // namespace
+
 QIcon ProgramIconSet()
 {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128})
-        icon.addPixmap(ProgramIconPicture(size));
-    return icon;
+    return QIcon(new TProgramIconEngine);
 }
