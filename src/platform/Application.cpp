@@ -325,6 +325,7 @@ void TApplication::CreateLaterForms()
 
 void TApplication::MainFormPainted()
 {
+    mainPainted_ = true;
     // After this paint and the rest of the first picture.
     if (laterForms_.empty() || laterQueued_)
         return;
@@ -390,6 +391,7 @@ void TApplication::DestroyForms()
         mainForm_->Free();
     forms_.clear();
     laterForms_.clear();
+    mainPainted_ = false;
     mainForm_ = nullptr;
 }
 

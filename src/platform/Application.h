@@ -93,6 +93,10 @@ public:
     template <class T>
     void CreateFormLater(T *&reference)
     {
+        if (mainPainted_) {
+            CreateForm(reference);
+            return;
+        }
         T **slot = &reference;
         laterForms_.emplace_back([this, slot] { CreateForm(*slot); });
     }
@@ -138,6 +142,7 @@ private:
     std::vector<QPointer<TForm>> forms_;
     std::vector<std::function<void()>> laterForms_;
     bool laterQueued_ = false;
+    bool mainPainted_ = false;
     class QObject *filter_ = nullptr;
 };
 

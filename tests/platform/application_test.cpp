@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QHelpEvent>
 #include <QStyle>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -73,6 +74,59 @@ TEST(RealDialogs, OnAPlatformWhereNobodyCanAnswerTheyTakeTheFirstButtonInsteadOf
     EXPECT_EQ(MessageDlg(QStringLiteral("Save?"), mtConfirmation, mbNo | mbYes), mrYes);
     EXPECT_EQ(MessageDlg(QStringLiteral("Go on?"), mtWarning, mbCancel | mbIgnore), mrCancel);
     ShowMessage(QStringLiteral("shown on the error output"));
+}
+
+namespace {
+class TPaintNotingForm : public TForm {
+public:
+    using TForm::TForm;
+    bool painted = false;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        painted = true;
+        TForm::paintEvent(event);
+    }
+};
+} // namespace
+
+TEST(Application, FormsHeldBackAreMadeOnceTheMainFormHasPaintedOrAtTheFirstInput)
+{
+    TPaintNotingForm *main = nullptr;
+    Application.CreateForm(main);
+    ASSERT_EQ(Application.MainForm(), main);
+    TForm *later = nullptr;
+    Application.CreateFormLater(later);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(later, nullptr); // nothing on the screen yet
+    main->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later != nullptr; }));
+    EXPECT_TRUE(main->painted);
+    EXPECT_TRUE(later->isHidden()); // made, not shown
+    // With the first picture there, a form asked for later is made at once.
+    TForm *after = nullptr;
+    Application.CreateFormLater(after);
+    EXPECT_NE(after, nullptr);
+    Application.DestroyForms();
+    EXPECT_EQ(later, nullptr);
+    EXPECT_EQ(after, nullptr);
+
+    // A key or a click before the first picture may open any form: the held-back ones
+    // are made before it is handled.
+    for (bool key : {true, false}) {
+        SCOPED_TRACE(key ? "key" : "click");
+        Application.CreateForm(main);
+        Application.CreateFormLater(later);
+        if (key)
+            QTest::keyClick(main, Qt::Key_A);
+        else
+            QTest::mouseClick(main, Qt::LeftButton);
+        EXPECT_NE(later, nullptr);
+        EXPECT_FALSE(main->painted);
+        Application.DestroyForms();
+        EXPECT_EQ(later, nullptr);
+    }
 }
 
 TEST(Application, ProcessMessagesRunsWhatIsWaiting)

@@ -127,3 +127,35 @@ TEST(Label, AnAmpersandMarksTheMnemonicAndIsNotShown)
         EXPECT_EQ(l.text(), QString::fromLatin1(shown));
     }
 }
+
+TEST(Image, APictureDrawnOnDemandIsDrawnOnceAtItsFirstPaintAndShownLikeAGivenOne)
+{
+    QPixmap red(20, 20);
+    red.fill(Qt::red);
+    int draws = 0;
+    TImage img;
+    img.resize(40, 40);
+    img.SetStretch(true);
+    img.SetPicture([&] {
+        ++draws;
+        return red;
+    });
+    EXPECT_EQ(draws, 0);
+    const QImage shown = img.grab().toImage();
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(img.Picture().toImage(), red.toImage());
+    EXPECT_EQ(QColor(shown.pixel(30, 30)), QColor(Qt::red)); // stretched over the whole control
+    img.grab();
+    EXPECT_EQ(draws, 1);
+
+    // A picture given afterwards replaces one not drawn yet.
+    img.SetPicture([&] {
+        ++draws;
+        return red;
+    });
+    QPixmap blue(20, 20);
+    blue.fill(Qt::blue);
+    img.SetPicture(blue);
+    EXPECT_EQ(QColor(img.grab().toImage().pixel(30, 30)), QColor(Qt::blue));
+    EXPECT_EQ(draws, 1);
+}
