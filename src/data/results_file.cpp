@@ -159,12 +159,23 @@ struct FileLine {
 
 enum class Status : uint8_t { None, Empty, Failed, Stored };
 
-// What the first occurrence of a key in "user numbers" holds.
+// What the first occurrence of a key in "user numbers" holds. Only the first 255 bytes of
+// a value are ever decoded.
 struct FirstKey {
     int32_t line = -1;
-    Span key, value;
-    uint16_t draw = 0;
+    int32_t valueStart = 0;
+    uint8_t valueSize = 0;
     Status status = Status::None;
+};
+
+// Per draw: the numbers stored, the line that stored them (to be replaced when the user
+// changes the draw) or, for a draw never stored, the last line naming it; and its plain
+// decimal key. One record, so that a line touches one place.
+struct DrawSlot {
+    uint64_t numbers = 0; // byte j (from the lowest) is the number of position j + 1
+    int32_t lineOf = -1;
+    int32_t writer = -1;  // first-occurrence line whose value is in numbers
+    FirstKey first;
 };
 
 struct Scan {
@@ -177,31 +188,22 @@ struct Scan {
     int32_t fromLine = -1, howManyLine = -1; // first occurrences in "Number Information"
     Span fromValue, howManyValue;
 
-    // Per draw: the numbers stored, the line that stored them (to be replaced when the
-    // user changes the draw) or, for a draw never stored, the last line naming it.
-    std::vector<uint64_t> numbers; // byte j (from the lowest) is the number of position j + 1
-    std::vector<int32_t> lineOf;
-    std::vector<int32_t> writer;       // first-occurrence line whose value is in numbers
-    std::vector<FirstKey> firstByDraw; // plain decimal keys: by draw number
-    QHash<QString, FirstKey> firstByName; // any other key, by its folded name
+    std::vector<DrawSlot> draws;          // by draw number
+    QHash<QString, FirstKey> firstByName; // any key that is no plain decimal, by its folded name
     uint16_t rowCount = 0;
-    std::vector<std::pair<int32_t, Span>> unread;
+    std::vector<std::pair<int32_t, Span>> unread; // first-occurrence lines not read as draws, and their keys
 
-    // The per-draw tables grow with the highest draw named, so that a small file costs little.
+    // The table grows with the highest draw named, so that a small file costs little.
     void Ensure(int d)
     {
-        if (static_cast<size_t>(d) >= lineOf.size()) [[unlikely]]
+        if (static_cast<size_t>(d) >= draws.size()) [[unlikely]]
             Grow(d);
     }
     void Grow(int d)
     {
-        const size_t size = std::min<size_t>(std::max<size_t>(static_cast<size_t>(d) + 1, lineOf.size() * 2), HighestCalendarDraw + 1);
-        numbers.resize(size);
-        lineOf.resize(size, -1);
-        writer.resize(size, -1);
-        firstByDraw.resize(size);
+        draws.resize(std::min<size_t>(std::max<size_t>(static_cast<size_t>(d) + 1, draws.size() * 2), HighestCalendarDraw + 1));
     }
-    int32_t LineOf(int d) const { return static_cast<size_t>(d) < lineOf.size() ? lineOf[static_cast<size_t>(d)] : -1; } // first-occurrence lines not read as draws, and their keys
+    int32_t LineOf(int d) const { return static_cast<size_t>(d) < draws.size() ? draws[static_cast<size_t>(d)].lineOf : -1; }
 };
 
 // Decodes the first seven runs of digits of value (at most 255 characters), each cut to
@@ -313,36 +315,151 @@ int32_t KeyNumber(const char *p, qsizetype n, bool &plain, bool &valid)
     return valid ? value : 0;
 }
 
-void Store(Scan &scan, const QByteArray &bytes, FirstKey &first)
+#if defined(__SSE2__)
+// The usual line of "user numbers" ("1234=1 2 3 4 5 6 7 \r\n"), read at once from masks of
+// the 32 bytes at p: a plain decimal key of one to four digits at the line's start naming a
+// draw of the calendar, an equals sign, then only digits and blanks up to a line end within
+// the 32 bytes, with at least one digit and no number of more than two digits. Such a line
+// reads exactly as the general path reads it; any other gives false and goes that way.
+struct UsualLine {
+    int draw = 0;
+    int keySize = 0;
+    int valueStart = 0, valueEnd = 0; // from p
+    int next = 0;                     // where the next line starts, from p
+    uint64_t numbers = 0;             // as DecodeBytes gives them
+};
+
+bool ReadUsualLine(const char *p, UsualLine &line)
 {
-    const uint16_t d = first.draw;
-    const char *value = bytes.constData() + first.value.start;
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16));
+    const auto bits = [](__m128i a, __m128i b) {
+        return static_cast<uint32_t>(_mm_movemask_epi8(a)) | static_cast<uint32_t>(_mm_movemask_epi8(b)) << 16;
+    };
+    const auto equal = [&](char c) {
+        const __m128i v = _mm_set1_epi8(c);
+        return bits(_mm_cmpeq_epi8(lo, v), _mm_cmpeq_epi8(hi, v));
+    };
+    // Bytes from..from + span (unsigned), and their offsets from from.
+    const auto within = [](__m128i v, char from, char span, __m128i &offset) {
+        offset = _mm_sub_epi8(v, _mm_set1_epi8(from));
+        return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(span)), offset);
+    };
+    const uint32_t newlines = equal('\n'), equals = equal('=');
+    if (newlines == 0 || equals == 0)
+        return false;
+    const int nl = std::countr_zero(newlines), eq = std::countr_zero(equals);
+    if (eq < 1 || eq > 4 || eq >= nl || p[0] == '0')
+        return false;
+    __m128i dlo, dhi, unused;
+    const __m128i isDigitLo = within(lo, '0', 9, dlo), isDigitHi = within(hi, '0', 9, dhi);
+    const uint32_t digits = bits(isDigitLo, isDigitHi);
+    const uint32_t keyBits = (1u << eq) - 1;
+    if ((digits & keyBits) != keyBits)
+        return false;
+    const uint32_t range = ((1u << nl) - 1) & ~((2u << eq) - 1); // between "=" and the line end
+    const uint32_t blanks = equal(' ') | bits(within(lo, 9, 4, unused), within(hi, 9, 4, unused));
+    const uint32_t value = digits & range;
+    if (((digits | blanks) & range) != range || value == 0 || (value & value << 1 & value << 2) != 0)
+        return false;
+    int draw = 0;
+    for (int i = 0; i < eq; ++i)
+        draw = draw * 10 + (p[i] - '0');
+    if (draw > HighestCalendarDraw)
+        return false;
+
+    // A number's value at its last digit: that digit plus ten times the byte before it as a
+    // digit (0 for any other byte). Positions 32 up read 0.
+    const __m128i vlo = _mm_and_si128(dlo, isDigitLo), vhi = _mm_and_si128(dhi, isDigitHi);
+    const auto tenfoldPlus = [](__m128i before, __m128i digit) {
+        const __m128i x2 = _mm_add_epi8(before, before), x4 = _mm_add_epi8(x2, x2);
+        return _mm_add_epi8(_mm_add_epi8(_mm_add_epi8(x4, x4), x2), digit);
+    };
+    alignas(16) uint8_t at[48];
+    _mm_store_si128(reinterpret_cast<__m128i *>(at), tenfoldPlus(_mm_slli_si128(vlo, 1), vlo));
+    _mm_store_si128(reinterpret_cast<__m128i *>(at + 16),
+                    tenfoldPlus(_mm_or_si128(_mm_slli_si128(vhi, 1), _mm_srli_si128(vlo, 15)), vhi));
+    _mm_store_si128(reinterpret_cast<__m128i *>(at + 32), _mm_setzero_si128());
+    // Seven rounds whatever the count, without a branch: past the last number the bits from
+    // 32 up point at zeros.
+    uint64_t ends = static_cast<uint64_t>(value & ~(value >> 1)) | ~uint64_t(0) << 32;
+    uint64_t numbers = 0;
+    for (int i = 0; i < 7; ++i) {
+        numbers |= static_cast<uint64_t>(at[std::countr_zero(ends)]) << (8 * i);
+        ends &= ends - 1;
+    }
+    line.draw = draw;
+    line.keySize = eq;
+    line.valueStart = std::countr_zero(value);
+    line.valueEnd = 32 - std::countl_zero(value);
+    line.next = nl + 1;
+    line.numbers = numbers;
+    return true;
+}
+#endif
+
+// A key's first occurrence stores its value into the draw; decoded, when given, is that
+// value's numbers already read.
+void Store(Scan &scan, const QByteArray &bytes, FirstKey &first, uint16_t d, Span key, const uint64_t *decoded)
+{
+    DrawSlot &slot = scan.draws[d];
+    const char *value = bytes.constData() + first.valueStart;
     if (first.status == Status::None) {
         // The first occurrence of this key: its value is decoded straight into the draw.
         uint64_t numbers = 0;
-        if (first.value.size() == 0) {
+        if (first.valueSize == 0) {
             first.status = Status::Empty;
-        } else if (!DecodeBytes(value, first.value.size(), bytes.constData() + bytes.size(), numbers)) {
+        } else if (decoded) {
+            first.status = Status::Stored;
+            slot.numbers = *decoded;
+        } else if (!DecodeBytes(value, first.valueSize, bytes.constData() + bytes.size(), numbers)) {
             first.status = Status::Failed;
-            scan.unread.emplace_back(first.line, first.key);
+            scan.unread.emplace_back(first.line, key);
         } else {
             first.status = Status::Stored;
-            scan.numbers[d] = numbers;
+            slot.numbers = numbers;
         }
-    } else if (first.status == Status::Stored && scan.writer[d] != first.line) {
+    } else if (first.status == Status::Stored && slot.writer != first.line) {
         // A later line of the same key stores the first one's value again (as reading the
         // key gives it); that differs only when another spelling of the draw came between.
-        DecodeBytes(value, first.value.size(), bytes.constData() + bytes.size(), scan.numbers[d]);
+        DecodeBytes(value, first.valueSize, bytes.constData() + bytes.size(), slot.numbers);
     }
     if (first.status != Status::Stored) {
-        if (scan.writer[d] < 0)
-            scan.lineOf[d] = first.line;
+        if (slot.writer < 0)
+            slot.lineOf = first.line;
         return;
     }
-    scan.writer[d] = first.line;
-    scan.lineOf[d] = first.line;
+    slot.writer = first.line;
+    slot.lineOf = first.line;
     if (d > scan.rowCount)
         scan.rowCount = d;
+}
+
+// An entry of "user numbers" on line index: its key, value, and the draw it names (0 if none).
+void NumbersEntry(Scan &scan, const QByteArray &bytes, int32_t index, Span key, Span value, int32_t d, bool plain,
+                  const uint64_t *decoded)
+{
+    FirstKey *first = nullptr;
+    if (plain && d != 0) {
+        scan.Ensure(d);
+        first = &scan.draws[static_cast<size_t>(d)].first;
+    } else {
+        const QString name = QString::fromLatin1(bytes.constData() + key.start, key.size()).toCaseFolded();
+        first = &scan.firstByName[name];
+        if (d != 0)
+            scan.Ensure(d);
+    }
+    if (first->line < 0) {
+        first->line = index;
+        first->valueStart = value.start;
+        first->valueSize = static_cast<uint8_t>(std::min<qsizetype>(value.size(), TIniFile::MaxValueLength));
+        if (d == 0) {
+            scan.unread.emplace_back(index, key);
+            first->status = Status::Failed;
+        }
+    }
+    if (d != 0)
+        Store(scan, bytes, *first, static_cast<uint16_t>(d), key, decoded);
 }
 
 Scan ScanFile(const QByteArray &bytes, bool keepLines)
@@ -368,6 +485,20 @@ Scan ScanFile(const QByteArray &bytes, bool keepLines)
     Region region = Region::Other;
     int32_t index = -1;
     while (pos < total) {
+#if defined(__SSE2__)
+        UsualLine usual;
+        if (region == Region::Numbers && total - pos >= 32 && ReadUsualLine(base + pos, usual)) {
+            ++index;
+            const auto at = static_cast<int32_t>(pos);
+            const Span key{at, at + usual.keySize};
+            NumbersEntry(scan, bytes, index, key, Span{at + usual.valueStart, at + usual.valueEnd}, usual.draw, true,
+                         &usual.numbers);
+            pos += usual.next;
+            if (keepLines)
+                scan.lines.push_back(FileLine{at, static_cast<int32_t>(pos), key, Region::Numbers, static_cast<uint16_t>(usual.draw)});
+            continue;
+        }
+#endif
         const char *nl = static_cast<const char *>(std::memchr(base + pos, '\n', static_cast<size_t>(total - pos)));
         const qsizetype lineEnd = nl ? nl - base : total;
         const qsizetype next = nl ? lineEnd + 1 : total;
@@ -434,29 +565,9 @@ Scan ScanFile(const QByteArray &bytes, bool keepLines)
                         bool plain = false, valid = false;
                         const int32_t d = KeyNumber(base + a, ke - a, plain, valid);
                         const bool inRange = valid && d >= 1 && d <= HighestCalendarDraw;
-                        if (inRange) {
-                            line.draw = static_cast<uint16_t>(d);
-                            scan.Ensure(d);
-                        }
-                        FirstKey *first = nullptr;
-                        if (plain && inRange) {
-                            first = &scan.firstByDraw[static_cast<size_t>(d)];
-                        } else {
-                            const QString name = QString::fromLatin1(base + a, ke - a).toCaseFolded();
-                            first = &scan.firstByName[name];
-                        }
-                        if (first->line < 0) {
-                            first->line = index;
-                            first->key = line.key;
-                            first->value = value;
-                            first->draw = line.draw;
-                            if (!inRange) {
-                                scan.unread.emplace_back(index, line.key);
-                                first->status = Status::Failed;
-                            }
-                        }
                         if (inRange)
-                            Store(scan, bytes, *first);
+                            line.draw = static_cast<uint16_t>(d);
+                        NumbersEntry(scan, bytes, index, line.key, value, inRange ? d : 0, plain, nullptr);
                     }
                 }
             }
@@ -542,25 +653,22 @@ void LoadResults()
     const int columns = EffectiveNumbersPerDraw();
     const int highest = EffectiveHighestNumber();
 
-    // Every draw into the table at once.
-    const size_t rows = scan.rowCount;
-    std::vector<int16_t> values(rows * static_cast<size_t>(columns));
-    std::unique_ptr<bool[]> present(new bool[rows > 0 ? rows : 1]());
-    for (size_t d = 1; d <= rows; ++d) {
-        if (scan.writer[d] < 0)
-            continue;
-        present[d - 1] = true;
-        const uint64_t packed = scan.numbers[d];
-        bool outside = false;
-        for (int j = 0; j < columns; ++j) {
-            const uint8_t n = static_cast<uint8_t>(packed >> (8 * j));
-            values[(d - 1) * static_cast<size_t>(columns) + static_cast<size_t>(j)] = n;
-            outside |= n > highest;
-        }
-        if (outside)
-            g_problems.outOfRangeDraws.push_back(static_cast<int>(d));
-    }
-    DrawResults->FillRows(static_cast<uint16_t>(rows), static_cast<uint16_t>(columns), values.data(), present.get());
+    // Every draw straight into the table; a draw holding a number above the highest is
+    // listed (any of its bytes above highest: the bytes are 0 to 255, highest at most 54).
+    const uint16_t rows = scan.rowCount;
+    std::unique_ptr<bool[]> present(new bool[rows > 0 ? rows : 1]);
+    for (size_t d = 1; d <= rows; ++d)
+        present[d - 1] = scan.draws[d].writer >= 0;
+    const uint64_t kept = columns >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * columns)) - 1;
+    constexpr uint64_t ones = ~uint64_t(0) / 255;
+    const uint64_t above = ones * static_cast<uint64_t>(127 - highest);
+    DrawResults->FillRowsWith(rows, static_cast<uint16_t>(columns), present.get(), [&](uint16_t d, int16_t *cells) {
+        const uint64_t packed = scan.draws[d].numbers & kept;
+        for (int j = 0; j < columns; ++j)
+            cells[j] = static_cast<uint8_t>(packed >> (8 * j));
+        if (((packed + above) | packed) & (ones << 7))
+            g_problems.outOfRangeDraws.push_back(d);
+    });
     g_problems.highestNumber = highest;
 
     g_problems.unreadCount = static_cast<qsizetype>(scan.unread.size());
@@ -601,7 +709,7 @@ void SaveResults(const TCellSource &grid)
             changed[static_cast<size_t>(r)] = 1;
             continue;
         }
-        const uint64_t stored = scan.numbers[static_cast<size_t>(r)];
+        const uint64_t stored = scan.draws[static_cast<size_t>(r)].numbers;
         // Cells that are each one plain number compare directly; anything else (an empty
         // cell, two numbers in one) through the value the row would be written as.
         bool plain = true, same = true;

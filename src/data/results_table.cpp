@@ -144,22 +144,25 @@ void TIntegerGrid::SetValues(uint16_t row, const int16_t *values, uint16_t count
 
 void TIntegerGrid::FillRows(uint16_t rowCount, uint16_t count, const int16_t *values, const bool *present)
 {
+    FillRowsWith(rowCount, count, present, [&](uint16_t row, int16_t *cells) {
+        std::memcpy(cells, values + static_cast<size_t>(row - 1) * count, count * sizeof(int16_t));
+    });
+}
+
+bool TIntegerGrid::AllocateRows(uint16_t rowCount, uint16_t count, const bool *present)
+{
     // The capacity SetValue would reach writing columns 1 to count in turn.
     // (column + 10 whenever a column passes the capacity: 11, 22, 33 ...).
     uint32_t capacity = 11;
     while (count > capacity)
         capacity += 11;
-    if (rowTable_ || rowCount == 0 || count == 0 || capacity > PooledCells) {
-        for (uint16_t row = 1; row <= rowCount && row != 0; ++row)
-            if (present[row - 1])
-                SetValues(row, values + static_cast<size_t>(row - 1) * count, count);
-        return;
-    }
+    if (rowTable_ || rowCount == 0 || count == 0 || capacity > PooledCells)
+        return false;
     int highest = rowCount;
     while (highest > 0 && !present[highest - 1])
         --highest;
     if (highest == 0)
-        return;
+        return true;
     EnsureCell(static_cast<uint16_t>(highest), 1); // the row block, exactly, and the last row's cells
     for (int row = 1; row <= highest; ++row) {
         if (!present[row - 1])
@@ -172,8 +175,11 @@ void TIntegerGrid::FillRows(uint16_t rowCount, uint16_t count, const int16_t *va
         }
         while (r.Capacity < count)
             EnsureCell(static_cast<uint16_t>(row), static_cast<uint16_t>(r.Capacity + 1));
-        std::memcpy(r.Cells, values + static_cast<size_t>(row - 1) * count, count * sizeof(int16_t));
-        std::memset(r.Cells + count, 0, (r.Capacity - count) * sizeof(int16_t));
         r.Count = count;
     }
+    // Every chunk is new (the table was empty) and holds only these rows: zero them whole
+    // instead of row by row.
+    for (size_t i = 0; i < chunks_.size(); ++i)
+        std::memset(chunks_[i], 0, (i + 1 == chunks_.size() ? chunkUsed_ : ChunkCells) * sizeof(int16_t));
+    return true;
 }

@@ -39,12 +39,19 @@ public:
     // with values[(row - 1) * count ...] (the other rows stay unwritten), on an empty table
     // at once: the storage ends as those writes would leave it.
     void FillRows(uint16_t rowCount, uint16_t count, const int16_t *values, const bool *present);
+    // The same with the values of each present row written by write(row, cells) into its
+    // count cells, without a copy of the whole table first.
+    template <class WriteRow>
+    void FillRowsWith(uint16_t rowCount, uint16_t count, const bool *present, WriteRow &&write);
 
     // Storage as allocated, for tests of the growth rules.
     uint32_t RowTableSize() const { return rowTableSize_; }
     uint16_t Capacity(uint16_t row) const;
 
 private:
+    // For FillRowsWith on an empty table with small rows: every present row's cells at
+    // once, zeroed and counted. False where the table must be written row by row.
+    bool AllocateRows(uint16_t rowCount, uint16_t count, const bool *present);
     void EnsureCell(uint16_t row, uint16_t column);
     int16_t *AllocateCells(uint32_t capacity);
     void ReleaseCells(TIntegerRow &row);
@@ -60,3 +67,21 @@ private:
     uint16_t rowCount_ = 0;
     uint32_t rowTableSize_ = 0;
 };
+
+template <class WriteRow>
+void TIntegerGrid::FillRowsWith(uint16_t rowCount, uint16_t count, const bool *present, WriteRow &&write)
+{
+    if (AllocateRows(rowCount, count, present)) {
+        for (uint16_t row = 1; row <= rowCount_; ++row)
+            if (present[row - 1])
+                write(row, rowTable_[row - 1].Cells);
+        return;
+    }
+    std::vector<int16_t> cells(count);
+    for (uint16_t row = 1; row <= rowCount && row != 0; ++row) {
+        if (present[row - 1]) {
+            write(row, cells.data());
+            SetValues(row, cells.data(), count);
+        }
+    }
+}

@@ -144,6 +144,76 @@ TEST_F(Results, ValuesDecodeAsTheNumberListRules)
     }
 }
 
+// Lines of every shape near the usual one ("12=1 2 3 4 5 6 7 "), each with more of the file
+// after it (the loader reads the usual line from a window of bytes that must not reach past
+// the file's end): each reads as the rules say, a save of the unchanged grid writes the file
+// back byte for byte, and a changed draw replaces its line in its place, under the key as the
+// file spells it.
+TEST_F(Results, LinesNearTheUsualShapeReadAndSaveAsAnyOther)
+{
+    struct Case {
+        const char *name;
+        QByteArray lines;        // what "[user numbers]" holds before the tail
+        int draw;                // the draw they concern
+        std::vector<int> row;    // what it reads as; empty: no draw
+        bool unread = false;     // reported as not read
+    };
+    const std::vector<Case> cases{
+        {"usual", "12=1 2 3 4 5 6 7 \r\n", 12, {1, 2, 3, 4, 5, 6, 7}},
+        {"leading zeros and a tab", "12=01 2 34 5 06 7 49\t\r\n", 12, {1, 2, 34, 5, 6, 7, 49}},
+        {"more than seven", "12=1 2 3 4 5 6 7 8 9\r\n", 12, {1, 2, 3, 4, 5, 6, 7}},
+        {"fewer than seven", "12=1 2\r\n", 12, {1, 2, 0, 0, 0, 0, 0}},
+        {"three digits", "12=123 4 255 256 99\r\n", 12, {123, 4, 255, 0, 99, 0, 0}},
+        {"commas", "12=1,2\r\n", 12, {1, 2, 0, 0, 0, 0, 0}},
+        {"equals in the value", "12=1=2\r\n", 12, {1, 2, 0, 0, 0, 0, 0}},
+        {"semicolon in the value", "12=3 4;5\r\n", 12, {3, 4, 5, 0, 0, 0, 0}},
+        {"other blanks inside", "12=5\v6\f7\r8\r\n", 12, {5, 6, 7, 8, 0, 0, 0}},
+        {"line feed only", "12=1 2\n", 12, {1, 2, 0, 0, 0, 0, 0}},
+        {"blanks around the key", " 12 = 5 6 \r\n", 12, {5, 6, 0, 0, 0, 0, 0}},
+        {"key with a leading zero", "012=5\r\n", 12, {5, 0, 0, 0, 0, 0, 0}},
+        {"one-digit key", "1=9 8\r\n", 1, {9, 8, 0, 0, 0, 0, 0}},
+        {"the calendar's last draw", "9248=1 2\r\n", 9248, {1, 2, 0, 0, 0, 0, 0}},
+        {"past the calendar", "9249=1 2\r\n12=3\r\n", 9249, {}, true},
+        {"five-digit key", "10000=1 2\r\n", 10000, {}, true},
+        {"empty value", "12=\r\n", 12, {}},
+        {"blank value", "12=    \r\n", 12, {}},
+        {"no digits", "12=x\r\n", 12, {0, 0, 0, 0, 0, 0, 0}},
+        {"a second line of the key", "12=1 2\r\n12=3 4\r\n", 12, {1, 2, 0, 0, 0, 0, 0}},
+        {"another spelling between", "12=1 2\r\n012=3 4\r\n12=5 6\r\n", 12, {1, 2, 0, 0, 0, 0, 0}},
+        {"a line end just inside 32 bytes", "12=1" + QByteArray(26, ' ') + "2\n", 12, {1, 2, 0, 0, 0, 0, 0}},
+        {"a line end just past 32 bytes", "12=1" + QByteArray(27, ' ') + "2\n", 12, {1, 2, 0, 0, 0, 0, 0}},
+        {"a number across the 16th byte", "12=1 2 3 4 5 6 78\r\n", 12, {1, 2, 3, 4, 5, 6, 78}},
+    };
+    const QByteArray head = "[Number Information]\r\nfrom=49\r\nhow many=7\r\n[user numbers]\r\n";
+    const QByteArray tail = "; more of the file after the lines, longer than 32 bytes\r\n13=1 2 3 4 5 6 7 \r\n";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = head + c.lines + tail;
+        Load(before);
+        const uint16_t d = static_cast<uint16_t>(c.draw);
+        if (c.row.empty()) {
+            EXPECT_TRUE(c.draw > 9248 || DrawResults->RowCount() < d || DrawResults->ColumnCount(d) == 0);
+        } else {
+            ASSERT_GE(DrawResults->RowCount(), d);
+            EXPECT_EQ(Row(d), c.row);
+        }
+        EXPECT_EQ(LoadProblems().unreadCount, c.unread ? 1 : 0);
+        EXPECT_EQ(Row(13), (std::vector<int>{1, 2, 3, 4, 5, 6, 7})); // the line after reads too
+        SaveResults(Shown(DrawResults->RowCount()));
+        EXPECT_EQ(dir.Read(ResultsFileName), before);
+    }
+    // A changed draw keeps its key's spelling and its place.
+    for (const auto &[lines, changed] : std::vector<std::pair<QByteArray, QByteArray>>{
+             {"11=9\r\n12=1 2\r\n14=3\r\n", "11=9\r\n12=1 2 3 4 5 6 8 \r\n14=3\r\n"},
+             {"11=9\r\n012=1 2\r\n14=3\r\n", "11=9\r\n012=1 2 3 4 5 6 8 \r\n14=3\r\n"},
+             {"11=9\r\n12=1 2\r\n12=5\r\n", "11=9\r\n12=1 2 3 4 5 6 8 \r\n12=5\r\n"}}) {
+        SCOPED_TRACE(lines.constData());
+        Load(head + lines + tail);
+        SaveResults(Shown(DrawResults->RowCount(), {{12, {1, 2, 3, 4, 5, 6, 8}}}));
+        EXPECT_EQ(dir.Read(ResultsFileName), head + changed + tail);
+    }
+}
+
 TEST_F(Results, OnlyKeyThreeLeavesDrawsOneAndTwoAtZero)
 {
     Load("[user numbers]\n3=1 2 3 4 5 6 7 \n");
