@@ -10,11 +10,30 @@
 
 namespace {
 
+// Rows of texts; like the string grid, it answers CellNumber from a number it keeps in one
+// flat table (four bytes a cell) instead of reading the text.
 class RowsSource : public TCellSource {
 public:
+    static constexpr int Columns = 9;
     std::vector<std::vector<QString>> rows;
+    std::vector<uint32_t> numbers; // row after row; NoNumber where the text is no plain number
+    static constexpr uint32_t NoNumber = ~uint32_t(0);
+    void Add(std::vector<QString> row)
+    {
+        row.resize(Columns);
+        for (const QString &text : row) {
+            uint32_t v = 0;
+            numbers.push_back(PlainNumber(text, v) ? v : NoNumber);
+        }
+        rows.push_back(std::move(row));
+    }
     int RowCount() const override { return static_cast<int>(rows.size()); }
     QString CellText(int column, int row) const override { return rows[row][column]; }
+    bool CellNumber(int column, int row, uint32_t &value) const override
+    {
+        value = numbers[static_cast<size_t>(row) * Columns + static_cast<size_t>(column)];
+        return value != NoNumber;
+    }
 };
 
 // Argument 0: results generated here; 1: the committed example (bench/make_example.sh), which
@@ -71,7 +90,7 @@ void BM_SaveResults(benchmark::State &state)
         std::vector<QString> row{QString::number(d), DateToStr(DateOfDrawNumber(static_cast<int16_t>(d)))};
         for (int j = 1; j <= 7; ++j)
             row.push_back(QString::number(DrawResults->GetValue(d, j)));
-        grid.rows.push_back(std::move(row));
+        grid.Add(std::move(row));
     }
     const QString other = fx.dir.filePath("COPY.INI");
     RunAgainstBaseline(

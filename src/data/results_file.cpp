@@ -701,6 +701,7 @@ void SaveResults(const TCellSource &grid)
             value += QLatin1Char(' ');
         }
     };
+    const uint64_t kept = columns >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * columns)) - 1;
     std::vector<uint8_t> changed(static_cast<size_t>(rows) + 1, 0);
     QString value;
     value.reserve(64);
@@ -709,15 +710,18 @@ void SaveResults(const TCellSource &grid)
             changed[static_cast<size_t>(r)] = 1;
             continue;
         }
-        const uint64_t stored = scan.draws[static_cast<size_t>(r)].numbers;
-        // Cells that are each one plain number compare directly; anything else (an empty
-        // cell, two numbers in one) through the value the row would be written as.
-        bool plain = true, same = true;
-        for (int j = 1; j <= columns && plain; ++j) {
+        const uint64_t stored = scan.draws[static_cast<size_t>(r)].numbers & kept;
+        // Cells that are each one plain number compare directly (their low eight bits, as a
+        // reload keeps them); anything else (an empty cell, two numbers in one) through the
+        // value the row would be written as.
+        bool plain = true;
+        uint64_t shownPacked = 0;
+        for (int j = 0; j < columns && plain; ++j) {
             uint32_t v = 0;
-            plain = grid.CellNumber(j + 1, r - 1, v);
-            same = same && (v & 0xFF) == ((stored >> (8 * (j - 1))) & 0xFF);
+            plain = grid.CellNumber(j + 2, r - 1, v);
+            shownPacked |= static_cast<uint64_t>(v & 0xFF) << (8 * j);
         }
+        bool same = shownPacked == stored;
         if (!plain) {
             rowValue(r, value);
             const std::array<uint8_t, 7> shown = DecodeDrawLine(value);
@@ -767,13 +771,26 @@ void SaveResults(const TCellSource &grid)
     out.reserve(bytes.size() + static_cast<qsizetype>(inserts.size()) * 32 + 128);
     const QByteArray &lineEnd = scan.lineEnd;
     bool pendingEnd = false; // the last line copied had no line end (the file's last line)
+    // Lines that follow each other in the file are copied as one run.
+    qsizetype runStart = 0, runEnd = 0;
+    const auto flush = [&] {
+        out.append(bytes.constData() + runStart, runEnd - runStart);
+        runStart = runEnd = 0;
+    };
     const auto copyLine = [&](const FileLine &l) {
-        if (pendingEnd)
+        if (pendingEnd) {
+            flush();
             out += lineEnd;
-        out.append(bytes.constData() + l.start, l.next - l.start);
+        }
+        if (l.start != runEnd || runStart == runEnd) {
+            flush();
+            runStart = l.start;
+        }
+        runEnd = l.next;
         pendingEnd = l.next == l.start || bytes[l.next - 1] != '\n';
     };
     const auto newLine = [&](QByteArrayView text) {
+        flush();
         if (pendingEnd)
             out += lineEnd;
         out += text;
@@ -860,6 +877,7 @@ void SaveResults(const TCellSource &grid)
         if (l.region == Region::Late)
             copyLine(l);
 
+    flush();
     WriteWholeFile(path, out);
 }
 
