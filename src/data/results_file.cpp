@@ -183,6 +183,8 @@ struct Scan {
     bool keepLines = false;
     QByteArray lineEnd = "\r\n";
     std::vector<FileLine> lines;
+    // Where lines of other sections and of later copies of ours lie (first, one past the last).
+    std::pair<int32_t, int32_t> otherLines{0, 0}, lateLines{0, 0};
     bool hasInfo = false, hasNumbers = false;
     int32_t infoHeader = -1, numbersHeader = -1;
     int32_t fromLine = -1, howManyLine = -1; // first occurrences in "Number Information"
@@ -202,6 +204,17 @@ struct Scan {
     void Grow(int d)
     {
         draws.resize(std::min<size_t>(std::max<size_t>(static_cast<size_t>(d) + 1, draws.size() * 2), HighestCalendarDraw + 1));
+    }
+    void Keep(const FileLine &line)
+    {
+        if (line.region == Region::Other || line.region == Region::Late) {
+            auto &range = line.region == Region::Other ? otherLines : lateLines;
+            const auto i = static_cast<int32_t>(lines.size());
+            if (range.first == range.second)
+                range.first = i;
+            range.second = i + 1;
+        }
+        lines.push_back(line);
     }
     int32_t LineOf(int d) const { return static_cast<size_t>(d) < draws.size() ? draws[static_cast<size_t>(d)].lineOf : -1; }
 };
@@ -536,7 +549,7 @@ Scan ScanFile(const QByteArray &bytes, bool keepLines)
             }
             line.region = region;
             if (keepLines)
-                scan.lines.push_back(line);
+                scan.Keep(line);
             continue;
         }
         line.region = region;
@@ -573,7 +586,7 @@ Scan ScanFile(const QByteArray &bytes, bool keepLines)
             }
         }
         if (keepLines)
-            scan.lines.push_back(line);
+            scan.Keep(line);
     }
     return scan;
 }
@@ -814,9 +827,9 @@ void SaveResults(const TCellSource &grid)
 
     if (scan.bom)
         out.append(TIniFile::Utf8Bom);
-    for (const FileLine &l : lines)
-        if (l.region == Region::Other)
-            copyLine(l);
+    for (int32_t i = scan.otherLines.first; i < scan.otherLines.second; ++i)
+        if (lines[static_cast<size_t>(i)].region == Region::Other)
+            copyLine(lines[static_cast<size_t>(i)]);
 
     // "Number Information": the shape lines stay as they are while they read as the
     // values in use; missing ones are added after the section's last entry.
@@ -873,9 +886,9 @@ void SaveResults(const TCellSource &grid)
     }
 
     // Later copies of the two sections are never read; they stay after the ones that are.
-    for (const FileLine &l : lines)
-        if (l.region == Region::Late)
-            copyLine(l);
+    for (int32_t i = scan.lateLines.first; i < scan.lateLines.second; ++i)
+        if (lines[static_cast<size_t>(i)].region == Region::Late)
+            copyLine(lines[static_cast<size_t>(i)]);
 
     flush();
     WriteWholeFile(path, out);

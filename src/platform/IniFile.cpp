@@ -70,8 +70,11 @@ ReadOutcome ReadWholeFile(const QString &fileName, QByteArray &bytes)
         return ReadOutcome::Failed;
     // The size it has now, and more if it grows meanwhile, up to one byte beyond the limit
     // (read(max) would allocate the whole limit every time).
-    bytes = file.read(std::min<qint64>(file.size(), MaxReadableFileSize) + 1);
-    while (bytes.size() <= MaxReadableFileSize && file.error() == QFileDevice::NoError) {
+    const qint64 asked = std::min<qint64>(file.size(), MaxReadableFileSize) + 1;
+    bytes = file.read(asked);
+    // A read of a file goes on to its end or the size asked: a shorter one found the end
+    // (no second read and buffer for it).
+    while (bytes.size() >= asked && bytes.size() <= MaxReadableFileSize && file.error() == QFileDevice::NoError) {
         const QByteArray more = file.read(std::min<qint64>(65536, MaxReadableFileSize + 1 - bytes.size()));
         if (more.isEmpty())
             break;
