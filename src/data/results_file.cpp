@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
+#include <QtEndian>
 #include <bit>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -358,26 +359,28 @@ bool ReadUsualLine(const char *p, UsualLine &line)
         offset = _mm_sub_epi8(v, _mm_set1_epi8(from));
         return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(span)), offset);
     };
-    const uint32_t newlines = equal('\n'), equals = equal('=');
-    if (newlines == 0 || equals == 0)
-        return false;
-    const int nl = std::countr_zero(newlines), eq = std::countr_zero(equals);
-    if (eq < 1 || eq > 4 || eq >= nl || p[0] == '0')
-        return false;
     __m128i dlo, dhi, unused;
     const __m128i isDigitLo = within(lo, '0', 9, dlo), isDigitHi = within(hi, '0', 9, dhi);
     const uint32_t digits = bits(isDigitLo, isDigitHi);
-    const uint32_t keyBits = (1u << eq) - 1;
-    if ((digits & keyBits) != keyBits)
+    const uint32_t newlines = equal('\n');
+    const int eq = std::countr_zero(~digits); // the key's end
+    if (newlines == 0 || eq < 1 || eq > 4 || p[eq] != '=' || p[0] == '0')
+        return false;
+    const int nl = std::countr_zero(newlines);
+    if (eq >= nl)
         return false;
     const uint32_t range = ((1u << nl) - 1) & ~((2u << eq) - 1); // between "=" and the line end
     const uint32_t blanks = equal(' ') | bits(within(lo, 9, 4, unused), within(hi, 9, 4, unused));
     const uint32_t value = digits & range;
     if (((digits | blanks) & range) != range || value == 0 || (value & value << 1 & value << 2) != 0)
         return false;
-    int draw = 0;
-    for (int i = 0; i < eq; ++i)
-        draw = draw * 10 + (p[i] - '0');
+    // The key's digits at once: right-aligned in a word (leading zero digits), then pairs
+    // and pairs of pairs combined.
+    uint32_t key = 0;
+    std::memcpy(&key, p, 4);
+    key = (qFromLittleEndian(key) - 0x30303030u) << (8 * (4 - eq));
+    key = (key * 10 + (key >> 8)) & 0x00FF00FFu;
+    const int draw = static_cast<int>((key * 100 + (key >> 16)) & 0xFFFFu);
     if (draw > HighestCalendarDraw)
         return false;
 
@@ -503,9 +506,18 @@ Scan ScanFile(const QByteArray &bytes, bool keepLines)
         if (region == Region::Numbers && total - pos >= 32 && ReadUsualLine(base + pos, usual)) {
             ++index;
             const auto at = static_cast<int32_t>(pos);
-            const Span key{at, at + usual.keySize};
-            NumbersEntry(scan, bytes, index, key, Span{at + usual.valueStart, at + usual.valueEnd}, usual.draw, true,
-                         &usual.numbers);
+            const Span key{at, at + usual.keySize}, value{at + usual.valueStart, at + usual.valueEnd};
+            scan.Ensure(usual.draw);
+            DrawSlot &slot = scan.draws[static_cast<size_t>(usual.draw)];
+            if (slot.first.line < 0) [[likely]] {
+                // The key's first line (what NumbersEntry does for it).
+                slot.first = FirstKey{index, value.start, static_cast<uint8_t>(value.size()), Status::Stored};
+                slot.numbers = usual.numbers;
+                slot.writer = slot.lineOf = index;
+                scan.rowCount = std::max(scan.rowCount, static_cast<uint16_t>(usual.draw));
+            } else {
+                NumbersEntry(scan, bytes, index, key, value, usual.draw, true, &usual.numbers);
+            }
             pos += usual.next;
             if (keepLines)
                 scan.lines.push_back(FileLine{at, static_cast<int32_t>(pos), key, Region::Numbers, static_cast<uint16_t>(usual.draw)});
