@@ -170,9 +170,22 @@ TDateTime EncodeDate(int year, int month, int day)
     return date;
 }
 
+namespace {
+// The date's day as a QDate; an invalid one (year, month and day 0) for a date beyond every
+// calendar (not a number, infinite, or more days off than QDate holds), which would not
+// even convert to a day count.
+QDate DayOf(TDateTime date)
+{
+    const double day = std::floor(date);
+    if (!(std::fabs(day) < 1e15))
+        return QDate();
+    return QDate::fromJulianDay(DayZero + static_cast<qint64>(day));
+}
+} // namespace
+
 void DecodeDate(TDateTime date, int &year, int &month, int &day)
 {
-    const QDate q = QDate::fromJulianDay(DayZero + static_cast<qint64>(std::floor(date)));
+    const QDate q = DayOf(date);
     year = q.year();
     month = q.month();
     day = q.day();
@@ -180,7 +193,7 @@ void DecodeDate(TDateTime date, int &year, int &month, int &day)
 
 int DayOfWeek(TDateTime date)
 {
-    const QDate q = QDate::fromJulianDay(DayZero + static_cast<qint64>(std::floor(date)));
+    const QDate q = DayOf(date);
     return q.dayOfWeek() % 7 + 1; // Qt: Monday 1 .. Sunday 7
 }
 

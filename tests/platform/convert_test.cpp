@@ -110,6 +110,21 @@ TEST_F(ShortDate, WritesEveryDayAsQDateReadsIt)
     }
 }
 
+// A date no calendar holds (not a number, infinite, beyond any year) decodes to zeros
+// instead of converting out of range.
+TEST_F(ShortDate, ADateNoCalendarHoldsDecodesToZeros)
+{
+    for (const TDateTime date : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -1e300, 1e19, -1e19}) {
+        SCOPED_TRACE(date);
+        int year = -1, month = -1, day = -1;
+        DecodeDate(date, year, month, day);
+        EXPECT_EQ(year, 0);
+        EXPECT_EQ(month, 0);
+        EXPECT_EQ(day, 0);
+        EXPECT_EQ(DateToStr(date), "00/00/0000");
+    }
+}
+
 TEST_F(ShortDate, RejectsImpossibleDatesWithTheMessage)
 {
     for (const char *text : {"31/02/1997", "abc", "", "1/2/3/4", "32/01/1997", "00/01/1997", "5/13/1997", "x5/02/1997"}) {

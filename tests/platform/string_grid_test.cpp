@@ -333,6 +333,7 @@ TEST(StringGridColumns, ColFromCodeScrollsTheColumnIntoView)
 #include "platform/Convert.h"
 
 #include <QLocale>
+#include <cmath>
 
 namespace {
 
@@ -398,7 +399,8 @@ TEST_F(CellStorage, NumbersAndDatesReadAsTheirTexts)
     }
     const TDateTime dates[] = {EncodeDate(1994, 11, 19), EncodeDate(2000, 2, 29), EncodeDate(1899, 12, 30),
                                EncodeDate(1, 1, 1),     EncodeDate(9999, 12, 31), EncodeDate(1997, 2, 5) + 0.75,
-                               -693594.0,               2958466.0,                -1e12};
+                               -693594.0,               2958466.0,                -1e12,
+                               std::nan(""),            1e300};
     for (const TDateTime d : dates) {
         SCOPED_TRACE(d);
         grid.SetCellDate(1, 2, d);
