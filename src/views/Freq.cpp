@@ -109,7 +109,7 @@ void Tfrm_frequency::FormCreate()
     const int highest = EffectiveHighestNumber();
     grid_frequencies->SetColCount(highest);
     for (int n = 1; n <= highest; ++n)
-        grid_frequencies->SetCell(n - 1, 0, IntToStr(n));
+        grid_frequencies->SetCellNumber(n - 1, 0, n);
 }
 
 void Tfrm_frequency::btn_calculateClick()
@@ -148,7 +148,7 @@ void Tfrm_frequency::btn_calculateClick()
         const int32_t count = counts.Count[n];
         FrequencyChart1->SetColumnValue(static_cast<int16_t>(n), static_cast<int16_t>(std::min(count, 32767)));
         progress_frequency->SetValue(static_cast<int16_t>(n));
-        grid_frequencies->SetCell(n - 1, 1, IntToStr(count));
+        grid_frequencies->SetCellNumber(n - 1, 1, count);
     }
     FrequencyChart1->SetFilled(true);
 

@@ -41,10 +41,15 @@ void CalculateHistory(TStringGrid &grid, TProgressBar &bar, THistoryCalculation 
         if (d > draws)
             return;
         const int r = d - 1;
-        grid.SetCell(0, r, IntToStr(d));
-        grid.SetCell(1, r, DateToStr(DateOfDrawNumber(static_cast<int16_t>(d))));
-        for (int p = 0; p < ballColumns; ++p)
-            grid.SetCell(p + 2, r, cells[static_cast<size_t>(p)] == NoValue ? QString() : IntToStr(cells[static_cast<size_t>(p)]));
+        grid.SetCellNumber(0, r, d);
+        grid.SetCellDate(1, r, DateOfDrawNumber(static_cast<int16_t>(d)));
+        for (int p = 0; p < ballColumns; ++p) {
+            const int16_t value = cells[static_cast<size_t>(p)];
+            if (value == NoValue)
+                grid.SetCell(p + 2, r, QString());
+            else
+                grid.SetCellNumber(p + 2, r, value);
+        }
         bar.SetValue(static_cast<int16_t>(d));
     });
 }
