@@ -26,6 +26,7 @@ public:
 
 protected:
     void DrawCell(int col, int row, const TRect &rect, TGridDrawState state) override;
+    int RowsPaintedFromAbove() const override { return LookBack; }
 
 private:
     QString noValue_;

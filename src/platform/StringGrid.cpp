@@ -207,10 +207,11 @@ bool TStringGrid::CellNumber(int column, int row, uint32_t &value) const
     }
 }
 
-// Only a cell in view needs a repaint; filling thousands of rows stays cheap.
+// Only a cell in view (or one the view's painting reads) needs a repaint; filling thousands
+// of rows stays cheap.
 void TStringGrid::CellChanged(int row)
 {
-    if (row < fixedRows_ || (row >= topRow_ && row <= topRow_ + fitRows_))
+    if (row < fixedRows_ || (row >= topRow_ - RowsPaintedFromAbove() && row <= topRow_ + fitRows_))
         viewport()->update();
 }
 

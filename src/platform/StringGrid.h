@@ -129,6 +129,9 @@ protected:
     // Raised for every click and change of the current cell.
     virtual void Click();
     virtual bool SelectCell(int col, int row);
+    // How many rows below a cell its text can change the painting of (a repeat grid colours
+    // a cell by the rows above it): a change that far above the view repaints the view.
+    virtual int RowsPaintedFromAbove() const { return 0; }
 
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

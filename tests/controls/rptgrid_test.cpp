@@ -1,8 +1,10 @@
 #include "controls/Rptgrid.h"
 #include "support/Ink.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QStringList>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -142,6 +144,35 @@ TEST_F(RepeatGridTest, TextStandsTwoPixelsInFromTheCorner)
             }
     EXPECT_GE(firstX, r.Left + 2);
     EXPECT_LE(firstX, r.Left + 4);
+}
+
+// A cell's colour depends on the four rows above it, so a change in one of those rows,
+// even out of view above the top row, has to repaint the rows in view.
+TEST_F(RepeatGridTest, AChangeJustAboveTheViewRepaintsTheRowsThatCompareWithIt)
+{
+    std::vector<QStringList> rows(40, QStringList{"1"});
+    Fill(rows);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.SetTopRow(20);
+    QApplication::processEvents();
+    struct Spy : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } spy;
+    grid.viewport()->installEventFilter(&spy);
+    for (const int above : {0, 1, 4}) {
+        SCOPED_TRACE(above);
+        spy.paints = 0;
+        grid.SetCell(3, grid.TopRow() - above, QStringLiteral("%1").arg(above));
+        QApplication::processEvents();
+        EXPECT_GE(spy.paints, 1);
+    }
+    grid.viewport()->removeEventFilter(&spy);
 }
 
 }  // namespace
