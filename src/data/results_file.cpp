@@ -689,8 +689,13 @@ void LoadResults()
     const uint64_t above = ones * static_cast<uint64_t>(127 - highest);
     DrawResults->FillRowsWith(rows, static_cast<uint16_t>(columns), present.get(), [&](uint16_t d, int16_t *cells) {
         const uint64_t packed = scan.draws[d].numbers & kept;
-        for (int j = 0; j < columns; ++j)
-            cells[j] = static_cast<uint8_t>(packed >> (8 * j));
+        if (columns == MaxBallsPerDraw) {
+            for (int j = 0; j < MaxBallsPerDraw; ++j) // the usual shape, unrolled
+                cells[j] = static_cast<uint8_t>(packed >> (8 * j));
+        } else {
+            for (int j = 0; j < columns; ++j)
+                cells[j] = static_cast<uint8_t>(packed >> (8 * j));
+        }
         if (((packed + above) | packed) & (ones << 7))
             g_problems.outOfRangeDraws.push_back(d);
     });

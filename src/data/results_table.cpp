@@ -14,13 +14,9 @@ void TIntegerGrid::Clear()
 {
     if (!rowTable_)
         return;
-    for (uint16_t i = 0; i < rowCount_; ++i) {
-        TIntegerRow &r = rowTable_[i];
-        if (r.Capacity > 0) {
-            ReleaseCells(r);
-            r = TIntegerRow{};
-        }
-    }
+    for (uint16_t i = 0; i < rowCount_; ++i)
+        if (rowTable_[i].Capacity > 0)
+            ReleaseCells(rowTable_[i]); // the records go with the table below
     for (int16_t *chunk : chunks_)
         std::free(chunk);
     chunks_.clear();
@@ -169,7 +165,12 @@ bool TIntegerGrid::AllocateRows(uint16_t rowCount, uint16_t count, const bool *p
             continue;
         TIntegerRow &r = rowTable_[row - 1];
         if (r.Capacity == 0) {
-            r.Cells = AllocateCells(capacity);
+            if (chunkUsed_ + capacity <= ChunkCells) { // AllocateCells' usual case, in line
+                r.Cells = chunks_.back() + chunkUsed_;
+                chunkUsed_ += capacity;
+            } else {
+                r.Cells = AllocateCells(capacity);
+            }
             r.Capacity = static_cast<uint16_t>(capacity);
             r.CellsSize = capacity * sizeof(int16_t);
         }
