@@ -733,6 +733,7 @@ void SaveResults(const TCellSource &grid)
     };
     const uint64_t kept = columns >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * columns)) - 1;
     std::vector<uint8_t> changed(static_cast<size_t>(rows) + 1, 0);
+    bool anyChanged = rows > scan.rowCount; // new draws
     QString value;
     value.reserve(64);
     for (int r = 1; r <= rows; ++r) {
@@ -760,6 +761,7 @@ void SaveResults(const TCellSource &grid)
                 same = same && shown[static_cast<size_t>(j)] == static_cast<uint8_t>(stored >> (8 * j));
         }
         changed[static_cast<size_t>(r)] = !same;
+        anyChanged |= !same;
     }
 
     // New lines for changed draws that no line names: after the line of the nearest lower
@@ -774,7 +776,7 @@ void SaveResults(const TCellSource &grid)
     }();
     int32_t front = scan.numbersHeader, lastEntry = scan.numbersHeader;
     bool seenDraw = false;
-    for (int32_t i = scan.numbersHeader + 1; scan.numbersHeader >= 0 && i <= sectionEnd; ++i) {
+    for (int32_t i = scan.numbersHeader + 1; anyChanged && scan.numbersHeader >= 0 && i <= sectionEnd; ++i) {
         const FileLine &l = lines[static_cast<size_t>(i)];
         if (l.key.size() == 0)
             continue;
@@ -788,7 +790,7 @@ void SaveResults(const TCellSource &grid)
         front = lastEntry;
     std::vector<std::pair<int32_t, uint16_t>> inserts; // (after this line, draw)
     int32_t previous = -1;
-    for (int d = 1; d <= rows; ++d) {
+    for (int d = 1; anyChanged && d <= rows; ++d) {
         const int32_t at = scan.LineOf(d);
         if (at >= 0)
             previous = at;
@@ -883,7 +885,11 @@ void SaveResults(const TCellSource &grid)
 
     // "user numbers": every line as it was, but the lines of changed draws, which take the
     // grid's value under the key as the file spells it, and those of deleted draws.
-    if (scan.hasNumbers) {
+    if (scan.hasNumbers && !anyChanged && rows >= scan.rowCount) {
+        // Nothing changed, added or deleted: the section as it was, one run of its lines
+        // (only the file's last line can lack a line end).
+        copyLine(FileLine{lines[static_cast<size_t>(scan.numbersHeader)].start, lines[static_cast<size_t>(sectionEnd)].next, Span{}, Region::Numbers, 0});
+    } else if (scan.hasNumbers) {
         for (int32_t i = scan.numbersHeader; i <= sectionEnd; ++i) {
             const FileLine &l = lines[static_cast<size_t>(i)];
             const int d = l.draw;

@@ -214,6 +214,37 @@ TEST_F(Results, LinesNearTheUsualShapeReadAndSaveAsAnyOther)
     }
 }
 
+// The file's last line may have no line end: kept so while it stays the last line; a line
+// written after it, or in its place, ends with the file's line end.
+TEST_F(Results, ALastLineWithoutLineEndStaysSoUnlessALineFollowsIt)
+{
+    const QByteArray head = "[Other]\r\nx=1\r\n[Number Information]\r\nfrom=49\r\nhow many=7\r\n[user numbers]\r\n"
+                            "1=1 2 3 4 5 6 7 \r\n";
+    struct Case {
+        const char *name;
+        int rows;
+        std::map<int, std::vector<int>> changed;
+        QByteArray after; // what follows head after the save
+    };
+    const std::vector<Case> cases{
+        {"unchanged", 2, {}, "2=1 2"},
+        {"a draw added after it", 3, {{3, {3, 4, 5, 6, 7, 8, 9}}}, "2=1 2\r\n3=3 4 5 6 7 8 9 \r\n"},
+        {"it changed", 2, {{2, {2, 3, 4, 5, 6, 7, 8}}}, "2=2 3 4 5 6 7 8 \r\n"},
+        {"it deleted", 1, {}, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(head + "2=1 2");
+        SaveResults(Shown(c.rows, c.changed));
+        EXPECT_EQ(dir.Read(ResultsFileName), head + c.after);
+    }
+    // In another section after ours, which the save writes before ours: it gets its line end.
+    Load(head + "[Tail]\r\ny=2");
+    SaveResults(Shown(1));
+    EXPECT_EQ(dir.Read(ResultsFileName), QByteArray("[Other]\r\nx=1\r\n[Tail]\r\ny=2\r\n[Number Information]\r\nfrom=49\r\n"
+                                                    "how many=7\r\n[user numbers]\r\n1=1 2 3 4 5 6 7 \r\n"));
+}
+
 TEST_F(Results, OnlyKeyThreeLeavesDrawsOneAndTwoAtZero)
 {
     Load("[user numbers]\n3=1 2 3 4 5 6 7 \n");
