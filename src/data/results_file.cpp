@@ -745,13 +745,11 @@ void SaveResults(const TCellSource &grid)
         // Cells that are each one plain number compare directly (their low eight bits, as a
         // reload keeps them); anything else (an empty cell, two numbers in one) through the
         // value the row would be written as.
-        bool plain = true;
+        uint32_t shownNumbers[MaxBallsPerDraw];
+        const bool plain = grid.RowNumbers(2, columns, r - 1, shownNumbers) == columns;
         uint64_t shownPacked = 0;
-        for (int j = 0; j < columns && plain; ++j) {
-            uint32_t v = 0;
-            plain = grid.CellNumber(j + 2, r - 1, v);
-            shownPacked |= static_cast<uint64_t>(v & 0xFF) << (8 * j);
-        }
+        for (int j = 0; j < columns && plain; ++j)
+            shownPacked |= static_cast<uint64_t>(shownNumbers[j] & 0xFF) << (8 * j);
         bool same = shownPacked == stored;
         if (!plain) {
             rowValue(r, value);

@@ -14,6 +14,16 @@ public:
     // holds numbers can answer without forming the text.
     virtual bool CellNumber(int column, int row, uint32_t &value) const { return PlainNumber(CellText(column, row), value); }
 
+    // CellNumber for count cells of a row from firstColumn on, into values: how many of them,
+    // from the first, are plain numbers (the scan stops at the first that is not).
+    virtual int RowNumbers(int firstColumn, int count, int row, uint32_t *values) const
+    {
+        int n = 0;
+        while (n < count && CellNumber(firstColumn + n, row, values[n]))
+            ++n;
+        return n;
+    }
+
     static bool PlainNumber(QStringView text, uint32_t &value)
     {
         const qsizetype n = text.size();

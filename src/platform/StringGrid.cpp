@@ -207,6 +207,24 @@ bool TStringGrid::CellNumber(int column, int row, uint32_t &value) const
     }
 }
 
+// The cells a save compares are numbers as a rule: their codes are read in one run.
+int TStringGrid::RowNumbers(int firstColumn, int count, int row, uint32_t *values) const
+{
+    if (row < 0 || row >= rowCount_ || firstColumn < 0 || count <= 0)
+        return 0;
+    count = std::min(count, colCount_ - firstColumn);
+    const uint32_t *codes = cells_.data() + static_cast<size_t>(row) * colCount_ + firstColumn;
+    int n = 0;
+    for (; n < count; ++n) {
+        const uint32_t code = codes[n];
+        if ((code & KindMask) == NumberKind)
+            values[n] = code & ~KindMask;
+        else if (!CellNumber(firstColumn + n, row, values[n]))
+            break;
+    }
+    return n;
+}
+
 // Only a cell in view (or one the view's painting reads) needs a repaint; filling thousands
 // of rows stays cheap.
 void TStringGrid::CellChanged(int row)

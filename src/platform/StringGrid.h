@@ -116,6 +116,7 @@ public:
 
     QString CellText(int column, int row) const override { return Cells(column, row); }
     bool CellNumber(int column, int row, uint32_t &value) const override;
+    int RowNumbers(int firstColumn, int count, int row, uint32_t *values) const override;
 
     std::function<void()> OnClick;
     TSelectCellEvent OnSelectCell;

@@ -368,6 +368,11 @@ protected:
         if (plain) {
             EXPECT_EQ(value, expected);
         }
+        uint32_t inRow = 12345;
+        EXPECT_EQ(grid.RowNumbers(col, 1, row, &inRow), plain ? 1 : 0);
+        if (plain) {
+            EXPECT_EQ(inRow, expected);
+        }
     }
 
     TStringGrid grid;
@@ -406,6 +411,21 @@ TEST_F(CellStorage, NumbersAndDatesReadAsTheirTexts)
         grid.SetCellDate(1, 2, d);
         ExpectCell(1, 2, DateToStr(d));
     }
+}
+
+TEST_F(CellStorage, RowNumbersStopAtTheFirstCellThatIsNoPlainNumber)
+{
+    grid.SetCellNumber(0, 1, 4);
+    grid.SetCell(1, 1, QStringLiteral("07"));
+    grid.SetCellDate(2, 1, EncodeDate(1997, 2, 5));
+    grid.SetCellNumber(3, 1, 9);
+    uint32_t values[4] = {};
+    EXPECT_EQ(grid.RowNumbers(0, 4, 1, values), 2);
+    EXPECT_EQ(values[0], 4u);
+    EXPECT_EQ(values[1], 7u);
+    EXPECT_EQ(grid.RowNumbers(3, 4, 1, values), 1);  // no cells past the last column
+    EXPECT_EQ(values[0], 9u);
+    EXPECT_EQ(grid.RowNumbers(0, 4, 3, values), 0);  // no such row
 }
 
 TEST_F(CellStorage, ADateKeepsTheFormatItWasSetIn)
