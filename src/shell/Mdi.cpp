@@ -54,6 +54,26 @@ QString ProductTitle;
 
 Tfrm_mdi *frm_mdi = nullptr;
 
+namespace {
+// The MDI client area. Qt shows or hides its scroll bars a turn of the event loop after a
+// resize has changed their range; here they follow at once, so that a picture painted
+// right after the resize (the first one, taken when the main window is maximised with its
+// child already open) shows no scroll bar that the new size no longer needs.
+class TClientArea : public QMdiArea {
+public:
+    using QMdiArea::QMdiArea;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QMdiArea::resizeEvent(event);
+        // Setting a policy lays the scroll bars out again.
+        setHorizontalScrollBarPolicy(horizontalScrollBarPolicy());
+        setVerticalScrollBarPolicy(verticalScrollBarPolicy());
+    }
+};
+} // namespace
+
 void SetVersionInfo(int16_t major, int16_t minor, const QString &title)
 {
     VersionMajor = major;
@@ -159,7 +179,7 @@ Tfrm_mdi::Tfrm_mdi(QWidget *parent) : TForm(parent)
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     MainMenu1->setNativeMenuBar(false);
     layout->setMenuBar(MainMenu1);
-    area_ = new QMdiArea(this);
+    area_ = new TClientArea(this);
     area_->setObjectName(QStringLiteral("ClientArea"));
     area_->setViewMode(QMdiArea::SubWindowView);
     // Scroll bars where a child window reaches beyond the area, so all of it stays reachable.

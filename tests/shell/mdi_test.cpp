@@ -353,6 +353,9 @@ TEST_F(MdiTest, ClientAreaScrollsToAChildWindowBeyondItsEdges)
     QMdiArea *area = frm_mdi->ClientArea();
     frm_numbers->SubWindow()->move(0, 0);
     frm_mdi->resize(300, 200);
+    // The scroll bars follow the resize at once: a picture painted before the next turn of
+    // the event loop (the first one at start-up is) has them as the new size needs them.
+    EXPECT_TRUE(area->verticalScrollBar()->isVisible()) << "at once";
     QCoreApplication::processEvents();
     ASSERT_GT(frm_numbers->SubWindow()->height(), area->viewport()->height());
     ASSERT_TRUE(area->verticalScrollBar()->isVisible());
@@ -364,6 +367,8 @@ TEST_F(MdiTest, ClientAreaScrollsToAChildWindowBeyondItsEdges)
     EXPECT_TRUE(area->viewport()->rect().contains(shown)) << "the Save button can be scrolled into view";
 
     frm_mdi->resize(1200, 900);
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << "gone at once where everything fits";
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << "gone at once where everything fits";
     QCoreApplication::processEvents();
     EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << "no scroll bars where everything fits";
 }
