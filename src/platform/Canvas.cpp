@@ -1,6 +1,7 @@
 #include "platform/Canvas.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
@@ -22,9 +23,21 @@ QStringList FamiliesFor(const QString &name)
 {
     if (name.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0)
         return {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
+    // The old platform's "System" is the desktop's own face: the application's default
+    // family. Named as "System", Qt would look for that family, find none, and work out
+    // a fallback list through fontconfig (a millisecond at start-up) to reach the same face.
+    if (name.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0 && qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return QGuiApplication::font().families();
     return {name};
 }
 }  // namespace
+
+QString TFont::NameOf(const QFont &font)
+{
+    if (font.families() == FamiliesFor(QStringLiteral("MS Sans Serif")))
+        return QStringLiteral("MS Sans Serif");
+    return font.family();
+}
 
 QFont TFont::ToQFont() const
 {
@@ -51,9 +64,9 @@ struct TCanvas::FontCache {
         if (valid && key == f)
             return;
         key = f;
+        // The widgets' own font, so that both share one face and font engine. Text is
+        // smoothed like widget text (TextOut turns smoothing on); shapes stay aliased.
         font = f.ToQFont();
-        // Text is smoothed like widget text; shapes stay aliased (see TextOut).
-        font.setStyleStrategy(QFont::PreferAntialias);
         metrics = QFontMetrics(font);
         valid = true;
     }

@@ -87,6 +87,9 @@ public:
     void SetStyle(TFontStyles style) { style_ = style; }
 
     QFont ToQFont() const;
+    // The name whose ToQFont gives this font's families ("MS Sans Serif" for the faces
+    // that stand in for it), so that a font taken from a widget resolves as the widget's.
+    static QString NameOf(const QFont &font);
     bool operator==(const TFont &) const = default;
 
 private:

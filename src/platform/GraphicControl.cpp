@@ -117,7 +117,7 @@ void TGraphicControl::AdoptParentFont()
         return;
     }
     QFont qt = parentWidget()->font();
-    TFont font(qt.family(), -QFontInfo(qt).pixelSize(), FromQColor(parentWidget()->palette().color(QPalette::WindowText)));
+    TFont font(TFont::NameOf(qt), -QFontInfo(qt).pixelSize(), FromQColor(parentWidget()->palette().color(QPalette::WindowText)));
     TFontStyles style = 0;
     if (qt.bold())
         style |= fsBold;
