@@ -11,8 +11,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QImage>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyle>
+#include <QStyleOption>
 #include <QToolTip>
 #include <algorithm>
 #include <cstdio>
@@ -139,16 +142,53 @@ private:
     TApplication &app_;
 };
 
-// Gives Qt the application's hint pause as the tooltip delay.
-class THintStyle : public QProxyStyle {
+// The application's style: Qt's own, with the application's hint pause as the tooltip
+// delay, and tall scroll bars drawn in bands.
+class TApplicationStyle : public QProxyStyle {
 public:
-    explicit THintStyle(TApplication &app) : app_(app) {}
+    explicit TApplicationStyle(TApplication &app) : app_(app) {}
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *returnData) const override
     {
         if (hint == SH_ToolTip_WakeUpDelay)
             return app_.HintPause();
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    // Qt's raster engine hands a gradient fill of more than about 96 lines to a pool of
+    // threads, split by lines: the groove of a list's vertical scroll bar was the first
+    // such fill of a run, and starting the pool's threads cost a millisecond or more of
+    // the first picture. A tall scroll bar is drawn in bands of fewer lines instead, each
+    // into a picture of its own that is then copied in place (the style sets clip
+    // rectangles of its own, so a band cannot be a clip on the painter).
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override
+    {
+        constexpr int Band = 64;
+        const QRect r = option ? option->rect : QRect();
+        const QPaintDevice *device = painter ? painter->device() : nullptr;
+        // Only where a logical pixel is a device pixel (a widget rendered into a sharper
+        // picture reports its own ratio, the painter's device transform tells).
+        if (control != CC_ScrollBar || r.height() <= Band || !device || device->devicePixelRatioF() != 1.0
+            || painter->transform().type() > QTransform::TxTranslate || painter->deviceTransform().type() > QTransform::TxTranslate) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        QImage picture(r.width(), Band, QImage::Format_ARGB32_Premultiplied);
+        for (int top = r.top(); top <= r.bottom(); top += Band) {
+            picture.fill(Qt::transparent);
+            {
+                QPainter p(&picture);
+                p.setRenderHints(painter->renderHints());
+                p.setFont(painter->font());
+                p.setPen(painter->pen());
+                p.setBrush(painter->brush());
+                p.translate(-r.left(), -top);
+                QProxyStyle::drawComplexControl(control, option, &p, widget);
+            }
+            const int height = std::min(Band, r.bottom() + 1 - top);
+            painter->drawImage(QPoint(r.left(), top), picture, QRect(0, 0, r.width(), height));
+        }
     }
 
 private:
@@ -207,7 +247,7 @@ void TApplication::Initialize()
         if (window && QApplication::activeModalWidget())
             RunHandler([] { BringBackModalWindow(); });
     });
-    QApplication::setStyle(new THintStyle(*this));
+    QApplication::setStyle(new TApplicationStyle(*this));
 }
 
 void TApplication::SetIcon(const QIcon &icon)

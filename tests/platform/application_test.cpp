@@ -6,10 +6,14 @@
 
 #include <QAction>
 #include <QHelpEvent>
+#include <QImage>
+#include <QScrollBar>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 
 TEST(DefaultHandler, ShowsTheMessageInAnErrorBoxAndAbandonsTheRestOfTheHandler)
@@ -169,4 +173,61 @@ TEST(Application, HintsCanBeSwitchedOffAndHaveAPause)
     QApplication::sendEvent(&w, &on);
     EXPECT_EQ(tooltips, 1);
     Application.SetHintPause(800);
+}
+
+// The application's style draws tall scroll bars in bands (so that the raster engine keeps
+// their fills in this thread); every pixel must come out as Qt's own style draws it in one
+// go, in every state a list's scroll bar takes.
+TEST(Application, TallScrollBarsLookAsTheStyleDrawsThem)
+{
+    Application.Initialize();
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    ASSERT_TRUE(plain);
+    struct Case {
+        const char *what;
+        Qt::Orientation orientation;
+        QSize size;
+        int value;
+        bool enabled;
+        bool sliderDown;
+        qreal ratio;
+    };
+    const Case cases[] = {
+        {"a list's bar at the top", Qt::Vertical, {14, 367}, 0, true, false, 1.0},
+        {"in the middle, slider held", Qt::Vertical, {14, 367}, 500, true, true, 1.0},
+        {"at the end, a band that is not full", Qt::Vertical, {16, 451}, 1000, true, false, 1.0},
+        {"just over one band", Qt::Vertical, {14, 65}, 300, true, false, 1.0},
+        {"turned off", Qt::Vertical, {14, 300}, 0, false, false, 1.0},
+        {"sharp picture", Qt::Vertical, {14, 367}, 250, true, false, 2.0},
+        {"horizontal", Qt::Horizontal, {500, 14}, 700, true, false, 1.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QScrollBar bar(c.orientation);
+        bar.setRange(0, 1000);
+        bar.setPageStep(40);
+        bar.setValue(c.value);
+        bar.setEnabled(c.enabled);
+        bar.setSliderDown(c.sliderDown);
+        bar.resize(c.size);
+        auto draw = [&](QStyle *style) {
+            bar.setStyle(style);
+            QImage image(c.size * c.ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(c.ratio);
+            image.fill(Qt::magenta);
+            bar.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            return image;
+        };
+        const QImage banded = draw(QApplication::style());
+        const QImage whole = draw(plain.get());
+        bar.setStyle(nullptr);
+        ASSERT_EQ(banded.size(), whole.size());
+        int differing = 0;
+        QPoint first(-1, -1);
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                if (banded.pixel(x, y) != whole.pixel(x, y) && differing++ == 0)
+                    first = {x, y};
+        EXPECT_EQ(differing, 0) << "first at " << first.x() << "," << first.y();
+    }
 }
