@@ -51,9 +51,19 @@ QPixmap ProgramIconPicture(int size, qreal ratio)
 namespace {
 constexpr std::array<int, 6> IconSizes = {16, 24, 32, 48, 64, 128};
 
-// The icon at the usual sizes, each drawn the first time it is needed: drawing all of
-// them (gradients, and the numbers in seven font sizes) cost several milliseconds of
-// start-up, and most are never shown. Every answer is that of a plain icon holding all
+// The stored picture of a size, or the picture drawn where none is stored.
+QPixmap StoredPicture(int size)
+{
+    QPixmap stored(QStringLiteral(":/icons/program-%1.png").arg(size), "PNG");
+    if (stored.width() == size && stored.height() == size)
+        return stored;
+    return ProgramIconPicture(size);
+}
+
+// The icon at the usual sizes, each taken the first time it is needed. Drawing them
+// (gradients, and the numbers in a font engine of their own for each size) cost
+// several milliseconds of start-up, under X where the window's creation asks for all six
+// 8-10 ms: the pictures are stored, drawn once by tests/icon_pictures. Every answer is that of a plain icon holding all
 // six pictures: for a size it first draws the picture such an icon would choose (the
 // smallest at least as large, else the largest), then asks its own icon of the
 // pictures drawn so far, which then makes the same choice.
@@ -117,13 +127,18 @@ private:
         if (drawn_[index])
             return;
         drawn_[index] = true;
-        icon_.addPixmap(ProgramIconPicture(s));
+        icon_.addPixmap(StoredPicture(s));
     }
 
     std::array<bool, IconSizes.size()> drawn_{};
     QIcon icon_;
 };
 } // namespace
+
+const std::array<int, 6> &ProgramIconSizes()
+{
+    return IconSizes;
+}
 
 QIcon ProgramIconSet()
 {

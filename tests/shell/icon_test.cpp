@@ -56,3 +56,17 @@ TEST(ProgramIcon, AnswersEverySizeAsAnIconOfAllSixPictures)
         EXPECT_EQ(Painted(lazy, {80, 80}, rect, QIcon::Disabled), Painted(plain, {80, 80}, rect, QIcon::Disabled));
     }
 }
+
+// The icon's pictures are stored in the program (start-up loads them instead of drawing
+// them) and are, pixel for pixel, what ProgramIconPicture draws.
+TEST(ProgramIcon, StoredPicturesAreTheDrawnOnes)
+{
+    for (int size : ProgramIconSizes()) {
+        SCOPED_TRACE(size);
+        const QImage stored(QStringLiteral(":/icons/program-%1.png").arg(size), "PNG");
+        ASSERT_EQ(stored.size(), QSize(size, size)) << "stored picture missing";
+        EXPECT_EQ(stored.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  ProgramIconPicture(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied))
+            << "draw them again: tests/icon_pictures src/shell/icons";
+    }
+}
