@@ -229,8 +229,14 @@ int TStringGrid::RowNumbers(int firstColumn, int count, int row, uint32_t *value
 // of rows stays cheap.
 void TStringGrid::CellChanged(int row)
 {
-    if (row < fixedRows_ || (row >= topRow_ - RowsPaintedFromAbove() && row <= topRow_ + fitRows_))
-        viewport()->update();
+    if (repaintPending_)
+        return;
+    if (row < fixedRows_ || (row >= topRow_ - RowsPaintedFromAbove() && row <= topRow_ + fitRows_)) {
+        QWidget *view = viewport();
+        view->update();
+        // A hidden viewport keeps no update; it is painted whole when it shows.
+        repaintPending_ = view->isVisible() && view->updatesEnabled();
+    }
 }
 
 void TStringGrid::SetColCount(int count)
@@ -901,6 +907,7 @@ void TStringGrid::PaintCells(QPainter &painter, const QRect &area)
 
 void TStringGrid::paintEvent(QPaintEvent *event)
 {
+    repaintPending_ = false;
     // A viewport of no size has nothing to show (a painter on it would only warn).
     if (viewport()->width() <= 0 || viewport()->height() <= 0)
         return;

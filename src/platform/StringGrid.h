@@ -178,6 +178,9 @@ private:
     std::vector<uint32_t> freeTexts_;
     std::vector<ShortDatePattern> datePatterns_;  // the patterns the dates were set in
     size_t lastPattern_ = 0;
+    // A repaint of the whole viewport is asked for and not yet done: a fill of many cells
+    // asks once.
+    bool repaintPending_ = false;
     std::vector<int> colWidths_;
     int colCount_ = 5;
     int rowCount_ = 5;

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -241,6 +242,33 @@ TEST_F(StringGridTest, TheCurrentRowStaysInViewOnEveryResize)
         QApplication::processEvents();
         EXPECT_LE(grid.TopRow(), step.row);
         EXPECT_LT(step.row, grid.TopRow() + std::max(1, grid.VisibleRowCount()));
+    }
+}
+
+// A fill asks for one repaint, however many cells it sets; each later change is painted
+// again, also after the grid was hidden with that repaint still to come.
+TEST_F(StringGridTest, ChangedCellsInViewArePaintedAfterEachFill)
+{
+    Show();
+    QApplication::processEvents();
+    auto painted = [this](int col, int row) {
+        return std::any_of(grid.drawn.begin(), grid.drawn.end(), [&](const RecordingGrid::Drawn &d) { return d.col == col && d.row == row; });
+    };
+    enum class Before { Nothing, HiddenAndShown };
+    for (const Before before : {Before::Nothing, Before::Nothing, Before::HiddenAndShown, Before::Nothing}) {
+        if (before == Before::HiddenAndShown) {
+            grid.SetCell(3, 0, QStringLiteral("unpainted"));
+            grid.hide();
+            grid.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+            QApplication::processEvents();
+        }
+        grid.drawn.clear();
+        for (int r = 0; r < 5; ++r)
+            grid.SetCellNumber(3, r, 7 + r);
+        QApplication::processEvents();
+        for (int r = 0; r < 5; ++r)
+            EXPECT_TRUE(painted(3, r)) << "row " << r;
     }
 }
 
