@@ -1,5 +1,7 @@
 #include "data/results_table.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -50,6 +52,17 @@ int16_t TIntegerGrid::GetValue(uint16_t row, uint16_t column) const
     if (column > r.Count)
         return 0;
     return r.Cells[column - 1];
+}
+
+void TIntegerGrid::GetValues(uint16_t row, int16_t *values, uint16_t count) const
+{
+    uint16_t written = 0;
+    if (row >= 1 && row <= rowCount_) {
+        const TIntegerRow &r = rowTable_[row - 1];
+        written = std::min(count, r.Count);
+        std::copy_n(r.Cells, written, values);
+    }
+    std::fill(values + written, values + count, int16_t(0));
 }
 
 void TIntegerGrid::EnsureCell(uint16_t row, uint16_t column)

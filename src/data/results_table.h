@@ -32,6 +32,8 @@ public:
     // Raises IntegerListError "not that many rows" for a row above RowCount.
     uint16_t ColumnCount(uint16_t row) const;
     int16_t GetValue(uint16_t row, uint16_t column) const;
+    // GetValue for columns 1 to count of a row in turn, into values.
+    void GetValues(uint16_t row, int16_t *values, uint16_t count) const;
     void SetValue(uint16_t row, uint16_t column, int16_t value);
     // The same as SetValue for columns 1 to count in turn, with one look-up of the row.
     void SetValues(uint16_t row, const int16_t *values, uint16_t count);

@@ -168,6 +168,26 @@ void TStringGrid::SetCellNumber(int col, int row, long long value)
     Put(col, row, NumberKind | static_cast<uint32_t>(value));
 }
 
+void TStringGrid::SetCellNumbers(int col, int row, const int16_t *values, int count)
+{
+    if (row < 0 || row >= rowCount_ || col < 0)
+        return;
+    count = std::min(count, colCount_ - col);
+    uint32_t *cells = &Code(0, row);
+    for (int i = 0; i < count; ++i) {
+        const int16_t value = values[i];
+        if (value < 0) {
+            SetCell(col + i, row, QString::number(value));
+            continue;
+        }
+        uint32_t &cell = cells[col + i];
+        Release(cell);
+        cell = NumberKind | static_cast<uint32_t>(value);
+    }
+    if (count > 0)
+        CellChanged(row);
+}
+
 void TStringGrid::SetCellDate(int col, int row, TDateTime date)
 {
     if (!InGrid(col, row))

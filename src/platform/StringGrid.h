@@ -53,6 +53,8 @@ public:
     // date in the short date format in use now; kept as the number or the day.
     void SetCellNumber(int col, int row, long long value);
     void SetCellDate(int col, int row, TDateTime date);
+    // SetCellNumber for count cells of a row from col on, one value each.
+    void SetCellNumbers(int col, int row, const int16_t *values, int count);
 
     int ColCount() const { return colCount_; }
     void SetColCount(int count);

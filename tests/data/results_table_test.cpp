@@ -1,6 +1,8 @@
 #include "data/results_table.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 TEST(IntegerGrid, NewTableIsEmptyAndReadsZero)
@@ -116,6 +118,26 @@ TEST(IntegerGrid, SetValuesGrowsAsColumnByColumnWrites)
         EXPECT_EQ(bulk.Capacity(4), single.Capacity(4)) << count;
         for (uint16_t j = 1; j <= count + 1; ++j)
             EXPECT_EQ(bulk.GetValue(4, j), single.GetValue(4, j));
+    }
+}
+
+// A row read at once gives what GetValue gives column by column, 0 past what was written.
+TEST(IntegerGrid, GetValuesReadsAsGetValueDoes)
+{
+    TIntegerGrid grid;
+    const int16_t written[] = {5, -32768, 32767, 0, 49};
+    grid.SetValues(2, written, 5);
+    grid.SetValue(3, 2, 8);
+    for (uint16_t row : {uint16_t(0), uint16_t(1), uint16_t(2), uint16_t(3), uint16_t(4)}) {
+        for (uint16_t count : {uint16_t(0), uint16_t(1), uint16_t(5), uint16_t(7)}) {
+            SCOPED_TRACE(testing::Message() << "row " << row << ", count " << count);
+            int16_t values[8];
+            std::fill(std::begin(values), std::end(values), int16_t(-7));
+            grid.GetValues(row, values, count);
+            for (uint16_t j = 1; j <= count; ++j)
+                EXPECT_EQ(values[j - 1], grid.GetValue(row, j)) << "column " << j;
+            EXPECT_EQ(values[count], -7); // nothing written beyond count
+        }
     }
 }
 

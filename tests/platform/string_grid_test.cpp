@@ -441,6 +441,35 @@ TEST_F(CellStorage, NumbersAndDatesReadAsTheirTexts)
     }
 }
 
+// A row's numbers set at once read as SetCellNumber leaves them, texts replaced included;
+// cells beyond the last column and rows outside the grid are left alone.
+TEST_F(CellStorage, CellNumbersSetAsSetCellNumberDoes)
+{
+    struct Case {
+        int col, row;
+        std::vector<int16_t> values;
+    };
+    const Case cases[] = {{0, 0, {1, 49, 0, 32767}}, {1, 1, {-1, 7, -32768}}, {2, 2, {3, 4, 5, 6, 7}},
+                          {3, 1, {}},               {0, 3, {9}},             {0, -1, {9}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "col " << c.col << ", row " << c.row);
+        TStringGrid single;
+        for (TStringGrid *g : {&grid, &single}) {
+            g->SetColCount(4);
+            g->SetRowCount(3);
+            for (int r = 0; r < 3; ++r)
+                for (int col = 0; col < 4; ++col)
+                    g->SetCell(col, r, QStringLiteral("old %1").arg(col));
+        }
+        grid.SetCellNumbers(c.col, c.row, c.values.data(), static_cast<int>(c.values.size()));
+        for (size_t i = 0; i < c.values.size(); ++i)
+            single.SetCellNumber(c.col + static_cast<int>(i), c.row, c.values[i]);
+        for (int r = 0; r < 3; ++r)
+            for (int col = 0; col < 4; ++col)
+                ExpectCell(col, r, single.Cells(col, r));
+    }
+}
+
 TEST_F(CellStorage, RowNumbersStopAtTheFirstCellThatIsNoPlainNumber)
 {
     grid.SetCellNumber(0, 1, 4);
