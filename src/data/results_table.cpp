@@ -151,13 +151,6 @@ void TIntegerGrid::SetValues(uint16_t row, const int16_t *values, uint16_t count
         r.Count = count;
 }
 
-void TIntegerGrid::FillRows(uint16_t rowCount, uint16_t count, const int16_t *values, const bool *present)
-{
-    FillRowsWith(rowCount, count, present, [&](uint16_t row, int16_t *cells) {
-        std::memcpy(cells, values + static_cast<size_t>(row - 1) * count, count * sizeof(int16_t));
-    });
-}
-
 bool TIntegerGrid::AllocateRows(uint16_t rowCount, uint16_t count, const bool *present)
 {
     // The capacity SetValue would reach writing columns 1 to count in turn.

@@ -38,11 +38,8 @@ public:
     // The same as SetValue for columns 1 to count in turn, with one look-up of the row.
     void SetValues(uint16_t row, const int16_t *values, uint16_t count);
     // The same as SetValues for every row from 1 to rowCount whose present[row - 1] is set,
-    // with values[(row - 1) * count ...] (the other rows stay unwritten), on an empty table
-    // at once: the storage ends as those writes would leave it.
-    void FillRows(uint16_t rowCount, uint16_t count, const int16_t *values, const bool *present);
-    // The same with the values of each present row written by write(row, cells) into its
-    // count cells, without a copy of the whole table first.
+    // with the count values write(row, cells) puts into cells (the other rows stay
+    // unwritten), on an empty table at once: the storage ends as those writes would leave it.
     template <class WriteRow>
     void FillRowsWith(uint16_t rowCount, uint16_t count, const bool *present, WriteRow &&write);
 

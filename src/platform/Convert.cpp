@@ -121,19 +121,17 @@ QString Field(int value, bool pad)
     return pad ? QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')) : QString::number(value);
 }
 
-} // namespace
-
-namespace {
 // The pattern of the locale in use, worked out once: a draw list formats thousands of dates.
 std::optional<Pattern> cachedPattern;
 
-const Pattern &CurrentPattern()
+} // namespace
+
+const ShortDatePattern &CurrentShortDatePattern()
 {
     if (!cachedPattern)
         cachedPattern = PatternFor(DateLocale());
     return *cachedPattern;
 }
-} // namespace
 
 void SetShortDateLocale(const QLocale &locale)
 {
@@ -148,7 +146,7 @@ ShortDateFormat ShortDateFormatFor(const QLocale &locale)
 
 ShortDateFormat CurrentShortDateFormat()
 {
-    return CurrentPattern().format;
+    return CurrentShortDatePattern().format;
 }
 
 bool TryEncodeDate(int year, int month, int day, TDateTime &date)
@@ -226,14 +224,9 @@ char16_t *PutField(char16_t *out, int value, bool pad)
 
 } // namespace
 
-const ShortDatePattern &CurrentShortDatePattern()
-{
-    return CurrentPattern();
-}
-
 int FormatShortDate(TDateTime date, const ShortDatePattern &p, char16_t *out)
 {
-    if (!(date >= -693593.0 && date < 2958466.0)) // 1 January 1 to 31 December 9999
+    if (!(date >= FirstShortDateDay && date < LastShortDateDay + 1.0))
         return 0;
     int y, m, d;
     CivilFromDays(static_cast<int64_t>(std::floor(date)) + EpochFromMarchZero, y, m, d);
@@ -274,7 +267,7 @@ int FormatShortDate(TDateTime date, const ShortDatePattern &p, char16_t *out)
 
 QString DateToStr(TDateTime date)
 {
-    const Pattern &p = CurrentPattern();
+    const Pattern &p = CurrentShortDatePattern();
     char16_t text[MaxShortDateLength];
     if (const int n = FormatShortDate(date, p, text))
         return QString(reinterpret_cast<const QChar *>(text), n);
@@ -297,7 +290,7 @@ QString DateToStr(TDateTime date)
 
 bool TryStrToDate(const QString &text, TDateTime &date)
 {
-    const Pattern &p = CurrentPattern();
+    const Pattern &p = CurrentShortDatePattern();
     const QStringList parts = text.trimmed().split(p.format.separator);
     if (parts.size() < 2 || parts.size() > 3)
         return false;

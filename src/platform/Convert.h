@@ -55,6 +55,9 @@ struct ShortDatePattern {
 };
 const ShortDatePattern &CurrentShortDatePattern();
 constexpr int MaxShortDateLength = 10;
+// The days FormatShortDate writes: 1 January of the year 1 to 31 December 9999.
+constexpr int FirstShortDateDay = -693593;
+constexpr int LastShortDateDay = 2958465;
 // Writes DateToStr's text of the date in that pattern to out (room for MaxShortDateLength)
 // and returns its length; 0 for a date outside the years 1 to 9999, written nowhere.
 int FormatShortDate(TDateTime date, const ShortDatePattern &pattern, char16_t *out);

@@ -43,8 +43,7 @@ constexpr uint32_t MaxNumber = 999999999;
 constexpr int PatternShift = 22;
 constexpr uint32_t DayMask = (1u << PatternShift) - 1;
 constexpr size_t MaxPatterns = 256;
-constexpr int64_t DayOffset = 693593;   // 1 January of the year 1 is day -693,593
-constexpr int64_t LastDay = 2958465;    // 31 December 9999
+constexpr int64_t DayOffset = -int64_t(FirstShortDateDay);  // a date's day from 0
 
 // "0000" to "9999": the text of a number below 10,000 is the end of its four digits, shared
 // by every cell that shows it.
@@ -199,7 +198,7 @@ void TStringGrid::SetCellDate(int col, int row, TDateTime date)
         if (lastPattern_ == datePatterns_.size() && datePatterns_.size() < MaxPatterns)
             datePatterns_.push_back(pattern);
     }
-    if (!(day >= -DayOffset && day <= LastDay) || lastPattern_ >= datePatterns_.size()) {
+    if (!(day >= FirstShortDateDay && day <= LastShortDateDay) || lastPattern_ >= datePatterns_.size()) {
         SetCell(col, row, DateToStr(date));
         return;
     }

@@ -60,17 +60,17 @@ QPixmap StoredPicture(int size)
     return ProgramIconPicture(size);
 }
 
-// The icon at the usual sizes, each taken the first time it is needed. Drawing them
-// (gradients, and the numbers in a font engine of their own for each size) cost
-// several milliseconds of start-up, under X where the window's creation asks for all six
-// 8-10 ms: the pictures are stored, drawn once by tests/icon_pictures. Every answer is that of a plain icon holding all
-// six pictures: for a size it first draws the picture such an icon would choose (the
-// smallest at least as large, else the largest), then asks its own icon of the
-// pictures drawn so far, which then makes the same choice.
+// The icon at the usual sizes, each loaded the first time it is needed. Drawing them
+// (gradients, and the numbers in a font engine of their own for each size) cost 8-10 ms
+// of start-up under X, where the window's creation asks for all six: the pictures are
+// stored, drawn once by tests/icon_pictures. Every answer is that of a plain icon holding
+// all six pictures: for a size it first loads the picture such an icon would choose (the
+// smallest at least as large, else the largest), then asks its own icon of the pictures
+// loaded so far, which then makes the same choice.
 class TProgramIconEngine final : public QIconEngine {
 public:
     TProgramIconEngine() = default;
-    TProgramIconEngine(const TProgramIconEngine &other) : QIconEngine(other), drawn_(other.drawn_), icon_(other.icon_) {}
+    TProgramIconEngine(const TProgramIconEngine &other) : QIconEngine(other), loaded_(other.loaded_), icon_(other.icon_) {}
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
@@ -124,13 +124,13 @@ private:
     {
         const int s = Choice(size);
         const auto index = std::find(IconSizes.begin(), IconSizes.end(), s) - IconSizes.begin();
-        if (drawn_[index])
+        if (loaded_[index])
             return;
-        drawn_[index] = true;
+        loaded_[index] = true;
         icon_.addPixmap(StoredPicture(s));
     }
 
-    std::array<bool, IconSizes.size()> drawn_{};
+    std::array<bool, IconSizes.size()> loaded_{};
     QIcon icon_;
 };
 } // namespace

@@ -141,7 +141,7 @@ TEST(IntegerGrid, GetValuesReadsAsGetValueDoes)
     }
 }
 
-TEST(IntegerGrid, FillRowsLeavesWhatSetValuesWould)
+TEST(IntegerGrid, FillRowsWithLeavesWhatSetValuesWould)
 {
     for (uint16_t count : {uint16_t(1), uint16_t(7), uint16_t(12), uint16_t(30)}) {
         // Rows 1, 3 and 4 of 5 present; 5 absent, so the table ends at row 4.
@@ -154,7 +154,9 @@ TEST(IntegerGrid, FillRowsLeavesWhatSetValuesWould)
             TIntegerGrid bulk, single;
             if (refill)
                 bulk.SetValue(2, 2, 9); // not empty: row by row
-            bulk.FillRows(rows, count, values.data(), present);
+            bulk.FillRowsWith(rows, count, present, [&](uint16_t row, int16_t *cells) {
+                std::copy_n(values.data() + (row - 1) * count, count, cells);
+            });
             if (refill)
                 single.SetValue(2, 2, 9);
             for (uint16_t r = 1; r <= rows; ++r)
