@@ -1,13 +1,17 @@
 #include "platform/Canvas.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
 #include <QRegion>
 #include <QStringList>
+#include <QTextLayout>
 #include <QVector>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -52,24 +56,98 @@ QFont TFont::ToQFont() const
     return font;
 }
 
-// The QFont (and its metrics) of the last TFont used; building them is not free.
+// The QFont (and its metrics) of the fonts last used; building them is not free. Each
+// text drawn in a font keeps its width and shaped glyphs: a grid draws the same few
+// texts over and over, often in two fonts by turns, and shaping is most of the cost of
+// a short text.
 struct TCanvas::FontCache {
-    TFont key;
-    QFont font;
-    QFontMetrics metrics{QFont()};
-    bool valid = false;
+    struct Shaped {
+        int width = 0;
+        // Glyphs relative to the start of the baseline; empty for a text drawn unshaped.
+        QList<QGlyphRun> runs;
+        bool simple = false;
+    };
+    struct Face {
+        TFont key;
+        QFont font;
+        QFontMetrics metrics{QFont()};
+        QHash<QString, Shaped> texts;
+    };
+
+    // The faces by last use, the current one first.
+    std::vector<std::unique_ptr<Face>> faces;
+    Face *current = nullptr;
 
     void Use(const TFont &f)
     {
-        if (valid && key == f)
+        // The colour is the pen's business, not the face's.
+        auto same = [&f](const Face &face) { return face.key.Name() == f.Name() && face.key.Height() == f.Height() && face.key.Style() == f.Style(); };
+        if (current && same(*current))
             return;
-        key = f;
-        // The widgets' own font, so that both share one face and font engine. Text is
-        // smoothed like widget text (TextOut turns smoothing on); shapes stay aliased.
-        font = f.ToQFont();
-        metrics = QFontMetrics(font);
-        valid = true;
+        auto it = std::find_if(faces.begin(), faces.end(), [&](const auto &face) { return same(*face); });
+        if (it == faces.end()) {
+            if (faces.size() >= MaxFaces)
+                faces.pop_back();
+            auto face = std::make_unique<Face>();
+            face->key = f;
+            // The widgets' own font, so that both share one face and font engine. Text is
+            // smoothed like widget text (TextOut turns smoothing on); shapes stay aliased.
+            face->font = f.ToQFont();
+            face->metrics = QFontMetrics(face->font);
+            faces.insert(faces.begin(), std::move(face));
+        } else
+            std::rotate(faces.begin(), it, it + 1);
+        current = faces.front().get();
     }
+
+    const QFont &Font() const { return current->font; }
+    const QFontMetrics &Metrics() const { return current->metrics; }
+
+    const Shaped &Shape(const QString &text)
+    {
+        QHash<QString, Shaped> &texts = current->texts;
+        auto it = texts.constFind(text);
+        if (it != texts.cend())
+            return *it;
+        if (texts.size() >= MaxTexts)
+            texts.clear();
+        Shaped shaped;
+        // A line of left-to-right text with no control characters (the scripts before
+        // Hebrew) lays out as drawText would draw it, whatever the painter's direction
+        // but right to left; anything else is measured and left to drawText.
+        // Underlines and strike-outs are drawn by drawText, which places them its own way.
+        shaped.simple = !(current->key.Style() & (fsUnderline | fsStrikeOut))
+                        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() != 0x7f && c.unicode() < 0x590; });
+        if (shaped.simple) {
+            QTextLayout layout(text, current->font);
+            QTextOption option;
+            option.setTextDirection(Qt::LeftToRight);
+            option.setFlags(QTextOption::IncludeTrailingSpaces);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            layout.endLayout();
+            if (line.isValid() && line.textLength() == text.size()) {
+                // The advances of all glyphs, spaces included, as the font's metrics sum them.
+                shaped.width = qRound(line.horizontalAdvance());
+                const qreal ascent = line.ascent();
+                shaped.runs = line.glyphRuns();
+                for (QGlyphRun &run : shaped.runs) {
+                    QList<QPointF> positions = run.positions();
+                    for (QPointF &at : positions)
+                        at.ry() -= ascent;
+                    run.setPositions(positions);
+                }
+            } else
+                shaped.simple = false;
+        }
+        if (!shaped.simple)
+            shaped.width = current->metrics.horizontalAdvance(text);
+        return *texts.insert(text, std::move(shaped));
+    }
+
+    static constexpr qsizetype MaxTexts = 2048;
+    static constexpr size_t MaxFaces = 4;
 };
 
 namespace {
@@ -409,17 +487,23 @@ void TCanvas::TextOut(int x, int y, const QString &text)
         return;
     FontCache &fonts = *fonts_;
     fonts.Use(font_);
+    const FontCache::Shaped &shaped = fonts.Shape(text);
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (brush_.Style() == bsSolid)
-        p->fillRect(QRect(x, y, fonts.metrics.horizontalAdvance(text), fonts.metrics.height()), ToQColor(brush_.Color()));
-    p->setFont(fonts.font);
+        p->fillRect(QRect(x, y, shaped.width, fonts.Metrics().height()), ToQColor(brush_.Color()));
+    p->setFont(fonts.Font());
     p->setPen(ToQColor(font_.Color()));
     // Only the glyphs are smoothed: the painter's other hints (aliased shapes) stay as set.
     const bool smoothed = p->testRenderHint(QPainter::TextAntialiasing);
     p->setRenderHint(QPainter::TextAntialiasing, true);
-    p->drawText(x, y + fonts.metrics.ascent(), text);
+    const QPointF baseline(x, y + fonts.Metrics().ascent());
+    if (shaped.simple && p->layoutDirection() != Qt::RightToLeft) {
+        for (const QGlyphRun &run : shaped.runs)
+            p->drawGlyphRun(baseline, run);
+    } else
+        p->drawText(baseline, text);
     p->setRenderHint(QPainter::TextAntialiasing, smoothed);
-    penPos_ = {x + fonts.metrics.horizontalAdvance(text), y};
+    penPos_ = {x + shaped.width, y};
 }
 
 void TCanvas::TextRect(const TRect &rect, int x, int y, const QString &text)
@@ -437,12 +521,12 @@ int TCanvas::TextWidth(const QString &text)
 {
     FontCache &fonts = *fonts_;
     fonts.Use(font_);
-    return fonts.metrics.horizontalAdvance(text);
+    return fonts.Shape(text).width;
 }
 
 int TCanvas::TextHeight(const QString &)
 {
     FontCache &fonts = *fonts_;
     fonts.Use(font_);
-    return fonts.metrics.height();
+    return fonts.Metrics().height();
 }

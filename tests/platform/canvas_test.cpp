@@ -225,6 +225,59 @@ TEST_F(CanvasTest, OnlyTextIsSmoothed)
     canvas.Detach();
 }
 
+// The canvas keeps each text's shaped glyphs for the next time; what it draws and measures
+// must stay what Qt draws and measures for that text, whatever the text, the font, the
+// painter's direction or the device's ratio, and also the second time a text is drawn.
+TEST(CanvasText, DrawsAndMeasuresAsQtDoes)
+{
+    const QStringList texts = {"7", "11", "49", "9248", "01/01/1994", " 12 ", "W. Wavy", "fi ff AV To", "Ünïcödé ß",
+                               "αβγ Ωμέγα", "Кириллица", "שלום 12", "a\tb", "mixed 1\u200f2", "☑ ☒ ✓"};
+    const QList<TFont> fonts = {TFont("MS Sans Serif", -13, clBlack), TFont("MS Sans Serif", -11, clNavy),
+                                TFont("Arial", -16, clMaroon), TFont("System", -13, clBlack)};
+    for (qreal ratio : {1.0, 2.0}) {
+        for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::LayoutDirectionAuto, Qt::RightToLeft}) {
+            for (TFont font : fonts) {
+                font.SetStyle(font.Height() == -16 ? TFontStyles(fsUnderline) : font.Height() == -11 ? TFontStyles(fsBold | fsItalic) : TFontStyles(0));
+                TCanvas canvas;
+                for (int round = 0; round < 2; ++round) {
+                    for (const QString &text : texts) {
+                        const QFont qfont = font.ToQFont();
+                        const QFontMetrics metrics(qfont);
+                        canvas.SetFont(font);
+                        ASSERT_EQ(canvas.TextWidth(text), metrics.horizontalAdvance(text)) << qPrintable(text);
+
+                        auto picture = [&](bool ours) {
+                            QImage image(QSize(200, 24) * ratio, QImage::Format_RGB32);
+                            image.setDevicePixelRatio(ratio);
+                            image.fill(Qt::white);
+                            QPainter painter(&image);
+                            painter.setLayoutDirection(direction);
+                            if (ours) {
+                                canvas.Attach(&painter);
+                                canvas.SetFont(font);
+                                canvas.Brush().SetColor(clYellow);
+                                canvas.TextOut(3, 2, text);
+                                EXPECT_EQ(canvas.PenPos().X, 3 + metrics.horizontalAdvance(text));
+                                canvas.Detach();
+                            } else {
+                                painter.fillRect(QRect(3, 2, metrics.horizontalAdvance(text), metrics.height()), Qt::yellow);
+                                painter.setFont(qfont);
+                                painter.setPen(ToQColor(font.Color()));
+                                painter.setRenderHint(QPainter::TextAntialiasing, true);
+                                painter.drawText(QPointF(3, 2 + metrics.ascent()), text);
+                            }
+                            return image;
+                        };
+                        ASSERT_TRUE(picture(true) == picture(false))
+                            << qPrintable(text) << " in " << qPrintable(font.Name()) << " " << font.Height() << ", ratio " << ratio
+                            << ", direction " << direction << ", round " << round;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // At a device pixel ratio of 2 every logical pixel of a straight drawing is a 2 x 2
 // square: the same picture as at ratio 1, twice as fine, with one-pixel lines two
 // device pixels wide and nothing shifted by a device pixel. (The ends of wide pens
