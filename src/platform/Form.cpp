@@ -275,6 +275,10 @@ QMdiSubWindow *TForm::AttachToMdiArea(QMdiArea *area)
     if (subWindow_ || !area)
         return subWindow_;
     const QSize client = size();
+    // Captions in the main window's font, as menus are: the old platform drew both in its
+    // system font, and the faces already loaded serve the title bar too.
+    if (QApplication::font("QMdiSubWindowTitleBar") != area->font())
+        QApplication::setFont(area->font(), "QMdiSubWindowTitleBar");
     auto *frame = new TMdiChildFrame(area);
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
     frame->setWidget(this);
