@@ -887,7 +887,9 @@ void TStringGrid::PaintCells(QPainter &painter, const QRect &area)
                 font.SetColor(clHighlightText);
             } else
                 canvas_.Brush().SetColor(color_);
-            canvas_.FillRect(rect);
+            // The area is already in the grid's colour.
+            if (canvas_.Brush().Color() != color_)
+                canvas_.FillRect(rect);
             canvas_.SetFont(font);
             canvas_.Pen().SetMode(pmCopy);
             canvas_.Pen().SetWidth(1);
