@@ -22,11 +22,14 @@ TFont::TFont(const QString &name, int height, TColor color) : name_(name), heigh
 namespace {
 // The old platform's bitmap sans serif is not here: a well-hinted sans serif the project
 // installs takes its place at the same pixel height (Liberation Sans, whose narrow widths
-// keep captions and numbers inside the designed columns; DejaVu Sans where it is missing).
+// keep captions and numbers inside the designed columns). Where it is missing fontconfig
+// picks the nearest face (the desktop's sans serif, DejaVu Sans on Debian). A second family
+// named here would make Qt work out every fallback face through fontconfig when the font
+// is first used, half a millisecond; with one it does so only for a character it lacks.
 QStringList FamiliesFor(const QString &name)
 {
     if (name.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0)
-        return {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
+        return {QStringLiteral("Liberation Sans")};
     // The old platform's "System" is the desktop's own face: the application's default
     // family. Named as "System", Qt would look for that family, find none, and work out
     // a fallback list through fontconfig (a millisecond at start-up) to reach the same face.
