@@ -149,7 +149,7 @@ struct TCanvas::FontCache {
         return *texts.insert(text, std::move(shaped));
     }
 
-    static constexpr qsizetype MaxTexts = 2048;
+    static constexpr qsizetype MaxTexts = 1024;
     static constexpr size_t MaxFaces = 4;
 };
 
