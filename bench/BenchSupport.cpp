@@ -20,12 +20,18 @@ double MedianMicros(const std::function<void()> &fn, int runs)
     return t[t.size() / 2];
 }
 
-void RunAgainstBaseline(benchmark::State &state, const std::function<void()> &op, const std::function<void()> &baseline)
+void RunAgainstBaseline(benchmark::State &state, const std::function<void()> &op, const std::function<void()> &baseline,
+                        const std::function<void()> &setup)
 {
     // The two alternate, one of each per iteration, so that a busy machine slows both alike.
     baseline();
     std::vector<double> times, bases;
     for (auto _ : state) {
+        if (setup) {
+            state.PauseTiming();
+            setup();
+            state.ResumeTiming();
+        }
         const auto a = std::chrono::steady_clock::now();
         op();
         const auto b = std::chrono::steady_clock::now();

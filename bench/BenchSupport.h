@@ -13,8 +13,9 @@
 double MedianMicros(const std::function<void()> &fn, int runs = 15);
 
 // Times op and the baseline alternately, once each per iteration, and reports the medians:
-// counters op_us, baseline_us and ratio (op / baseline).
-void RunAgainstBaseline(benchmark::State &state, const std::function<void()> &op, const std::function<void()> &baseline);
+// counters op_us, baseline_us and ratio (op / baseline). A setup runs before each op, untimed.
+void RunAgainstBaseline(benchmark::State &state, const std::function<void()> &op, const std::function<void()> &baseline,
+                        const std::function<void()> &setup = {});
 
 // LOTNUM.INI text with the given number of draws, seven numbers each.
 QByteArray GeneratedResultsFile(int draws);

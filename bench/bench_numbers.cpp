@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QSaveFile>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -26,35 +27,63 @@ struct Window {
     ~Window() { delete w; }
 };
 
-// The list's fill against the cheapest formatting of the same 83,000 texts: one shared
-// table of number texts (made before the timing) and each date's digits written straight
-// into its string, all kept in one vector.
+// The cheapest formatting of the list's 83,000 texts: one shared table of number texts
+// (made before the timing) and each date's digits written straight into its string, all
+// kept in one vector.
+class TCheapestFormatting {
+public:
+    TCheapestFormatting()
+    {
+        for (int n = 0; n <= HighestCalendarDraw; ++n)
+            numberTexts_.push_back(QString::number(n));
+    }
+    void operator()() const
+    {
+        const ShortDatePattern &pattern = CurrentShortDatePattern();
+        std::vector<QString> cells;
+        cells.reserve(static_cast<size_t>(DrawResults->RowCount()) * 9);
+        for (int d = 1; d <= DrawResults->RowCount(); ++d) {
+            cells.push_back(Text(d));
+            char16_t date[MaxShortDateLength];
+            const int n = FormatShortDate(DateOfDrawNumber(static_cast<int16_t>(d)), pattern, date);
+            cells.emplace_back(reinterpret_cast<const QChar *>(date), n);
+            for (int j = 1; j <= 7; ++j)
+                cells.push_back(Text(DrawResults->GetValue(static_cast<uint16_t>(d), static_cast<uint16_t>(j))));
+        }
+        benchmark::DoNotOptimize(cells.data());
+    }
+
+private:
+    QString Text(int n) const { return n >= 0 && n < static_cast<int>(numberTexts_.size()) ? numberTexts_[static_cast<size_t>(n)] : QString::number(n); }
+    std::vector<QString> numberTexts_;
+};
+
+// The list filled again over its own rows, against the cheapest formatting.
 void BM_FillNumbersGrid(benchmark::State &state)
 {
     Window win;
-    std::vector<QString> numberTexts;
-    for (int n = 0; n <= HighestCalendarDraw; ++n)
-        numberTexts.push_back(QString::number(n));
-    const auto text = [&](int n) { return n >= 0 && n < static_cast<int>(numberTexts.size()) ? numberTexts[static_cast<size_t>(n)] : QString::number(n); };
-    RunAgainstBaseline(
-        state, [&] { win.w->FillNumbersGrid(); },
-        [&] {
-            const ShortDatePattern &pattern = CurrentShortDatePattern();
-            std::vector<QString> cells;
-            cells.reserve(static_cast<size_t>(DrawResults->RowCount()) * 9);
-            for (int d = 1; d <= DrawResults->RowCount(); ++d) {
-                cells.push_back(text(d));
-                char16_t date[MaxShortDateLength];
-                const int n = FormatShortDate(DateOfDrawNumber(static_cast<int16_t>(d)), pattern, date);
-                cells.emplace_back(reinterpret_cast<const QChar *>(date), n);
-                for (int j = 1; j <= 7; ++j)
-                    cells.push_back(text(DrawResults->GetValue(static_cast<uint16_t>(d), static_cast<uint16_t>(j))));
-            }
-            benchmark::DoNotOptimize(cells.data());
-        });
+    const TCheapestFormatting formatting;
+    RunAgainstBaseline(state, [&] { win.w->FillNumbersGrid(); }, formatting);
     state.counters["rows"] = win.w->grid_numbers->RowCount();
 }
 BENCHMARK(BM_FillNumbersGrid)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The fill the start-up makes: a new window's list of one empty row grows to every draw.
+void BM_FirstFillNumbersGrid(benchmark::State &state)
+{
+    TLoadedResults results;
+    const TCheapestFormatting formatting;
+    std::unique_ptr<Tfrm_numbers> w;
+    RunAgainstBaseline(
+        state, [&] { w->FillNumbersGrid(); }, formatting,
+        [&] {
+            w.reset();
+            w.reset(TForm::Create<Tfrm_numbers>());
+            w->resize(614, 459);
+        });
+    state.counters["rows"] = w->grid_numbers->RowCount();
+}
+BENCHMARK(BM_FirstFillNumbersGrid)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // Save from the list itself, which gives each ball as a number (CellNumber) without
 // forming its text, against writing the same bytes through QSaveFile.
