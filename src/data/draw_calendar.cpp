@@ -4,8 +4,17 @@
 
 namespace {
 
-TDateTime FirstDrawDate() { return EncodeDate(1994, 11, 19); }
-TDateTime LastWeeklyDrawDate() { return EncodeDate(1997, 2, 1); }
+// Worked out once: a fill of the list dates every draw.
+TDateTime FirstDrawDate()
+{
+    static const TDateTime date = EncodeDate(1994, 11, 19);
+    return date;
+}
+TDateTime LastWeeklyDrawDate()
+{
+    static const TDateTime date = EncodeDate(1997, 2, 1);
+    return date;
+}
 
 // Day counts are kept in 32 bits, which agrees with 16-bit arithmetic for every
 // date up to the last draw the calendar covers and avoids wrapping beyond it.

@@ -187,22 +187,86 @@ void TStringGrid::SetCellNumbers(int col, int row, const int16_t *values, int co
         CellChanged(row);
 }
 
-void TStringGrid::SetCellDate(int col, int row, TDateTime date)
+size_t TStringGrid::PatternInUse()
 {
-    if (!InGrid(col, row))
-        return;
-    const double day = std::floor(date);
     const ShortDatePattern &pattern = CurrentShortDatePattern();
     if (lastPattern_ >= datePatterns_.size() || !(datePatterns_[lastPattern_] == pattern)) {
         lastPattern_ = std::find(datePatterns_.begin(), datePatterns_.end(), pattern) - datePatterns_.begin();
         if (lastPattern_ == datePatterns_.size() && datePatterns_.size() < MaxPatterns)
             datePatterns_.push_back(pattern);
     }
-    if (!(day >= FirstShortDateDay && day <= LastShortDateDay) || lastPattern_ >= datePatterns_.size()) {
-        SetCell(col, row, DateToStr(date));
+    return lastPattern_;
+}
+
+// The code of a number or a date, or a kept text where the code cannot hold it (made
+// apart, which keeps the usual case of a fill's loop short).
+uint32_t TStringGrid::KeepNumberText(long long value) { return KeepText(QString::number(value)); }
+uint32_t TStringGrid::KeepDateText(TDateTime date) { return KeepText(DateToStr(date)); }
+
+uint32_t TStringGrid::NumberCode(long long value)
+{
+    if (value < 0 || value > MaxNumber)
+        return KeepNumberText(value);
+    return NumberKind | static_cast<uint32_t>(value);
+}
+
+uint32_t TStringGrid::DateCode(TDateTime date, size_t pattern)
+{
+    const double day = std::floor(date);
+    if (!(day >= FirstShortDateDay && day <= LastShortDateDay) || pattern >= datePatterns_.size())
+        return KeepDateText(date);
+    return DateKind | static_cast<uint32_t>(pattern) << PatternShift | static_cast<uint32_t>(static_cast<int64_t>(day) + DayOffset);
+}
+
+void TStringGrid::SetCellDate(int col, int row, TDateTime date)
+{
+    if (!InGrid(col, row))
         return;
+    const size_t pattern = PatternInUse();
+    // The old text goes first, so its slot can take a new one.
+    Put(col, row, 0);
+    Code(col, row) = DateCode(date, pattern);
+}
+
+// The fill appends each row's codes to an emptied table that keeps its room: no cell is
+// cleared first only to be written again, and no old code is looked at. The grid holds
+// the rows written so far, so it reads consistently at every step.
+TStringGrid::TRowFill::TRowFill(TStringGrid &grid, int rowCount)
+    : grid_(grid), rows_(std::max(rowCount, 1)), pattern_(grid.PatternInUse())
+{
+    grid_.texts_.clear();
+    grid_.freeTexts_.clear();
+    grid_.cells_.clear();
+    grid_.cells_.reserve(static_cast<size_t>(rows_) * grid_.colCount_);
+    grid_.rowCount_ = 0;
+}
+
+TStringGrid::TRowFill::~TRowFill()
+{
+    grid_.cells_.resize(static_cast<size_t>(rows_) * grid_.colCount_);
+    grid_.RowCountChanged(rows_);
+    grid_.RepaintView();
+}
+
+void TStringGrid::TRowFill::AddRow(long long number, TDateTime date, const int16_t *values, int count)
+{
+    TStringGrid &g = grid_;
+    if (g.rowCount_ >= rows_)
+        return;
+    const int cols = g.colCount_;
+    // The row's cells past its numbers stay empty; a kept text does not move the table.
+    const size_t at = g.cells_.size();
+    g.cells_.resize(at + static_cast<size_t>(cols));
+    uint32_t *cells = g.cells_.data() + at;
+    cells[0] = g.NumberCode(number);
+    if (cols > 1)
+        cells[1] = g.DateCode(date, pattern_);
+    count = std::max(0, std::min(count, cols - 2));
+    for (int i = 0; i < count; ++i) {
+        const int16_t value = values[i];
+        cells[2 + i] = value < 0 ? g.KeepNumberText(value) : NumberKind | static_cast<uint32_t>(value);
     }
-    Put(col, row, DateKind | static_cast<uint32_t>(lastPattern_) << PatternShift | static_cast<uint32_t>(static_cast<int64_t>(day) + DayOffset));
+    ++g.rowCount_;
 }
 
 bool TStringGrid::CellNumber(int column, int row, uint32_t &value) const
@@ -250,12 +314,18 @@ void TStringGrid::CellChanged(int row)
 {
     if (repaintPending_)
         return;
-    if (row < fixedRows_ || (row >= topRow_ - RowsPaintedFromAbove() && row <= topRow_ + fitRows_)) {
-        QWidget *view = viewport();
-        view->update();
-        // A hidden viewport keeps no update; it is painted whole when it shows.
-        repaintPending_ = view->isVisible() && view->updatesEnabled();
-    }
+    if (row < fixedRows_ || (row >= topRow_ - RowsPaintedFromAbove() && row <= topRow_ + fitRows_))
+        RepaintView();
+}
+
+void TStringGrid::RepaintView()
+{
+    if (repaintPending_)
+        return;
+    QWidget *view = viewport();
+    view->update();
+    // A hidden viewport keeps no update; it is painted whole when it shows.
+    repaintPending_ = view->isVisible() && view->updatesEnabled();
 }
 
 void TStringGrid::SetColCount(int count)
@@ -289,12 +359,17 @@ void TStringGrid::SetRowCount(int count)
     for (size_t i = static_cast<size_t>(count) * colCount_; i < cells_.size(); ++i)
         Release(cells_[i]);
     cells_.resize(static_cast<size_t>(count) * colCount_);
+    RowCountChanged(count);
+    viewport()->update();
+}
+
+void TStringGrid::RowCountChanged(int count)
+{
     rowCount_ = count;
     if (fixedRows_ >= count)
         fixedRows_ = count - 1;
     ClampCurrent();
     UpdateScrollBars();
-    viewport()->update();
 }
 
 void TStringGrid::SetFixedCols(int count)

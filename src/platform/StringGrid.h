@@ -56,6 +56,27 @@ public:
     // SetCellNumber for count cells of a row from col on, one value each.
     void SetCellNumbers(int col, int row, const int16_t *values, int count);
 
+    // Fills a list of thousands of rows from the top, a row at a time: the grid gets its
+    // row count at once and each row its cells in one call, the date format is looked up
+    // once, and the view is repainted once, when the fill ends. Every row it does not
+    // reach is empty then. Nothing may read or change the grid while a fill is open.
+    class TRowFill {
+    public:
+        TRowFill(TStringGrid &grid, int rowCount);
+        ~TRowFill();
+        TRowFill(const TRowFill &) = delete;
+        TRowFill &operator=(const TRowFill &) = delete;
+        // The next row as SetCellNumber(0, number), SetCellDate(1, date) and
+        // SetCellNumbers(2, values, count) leave it, its other cells empty; a row
+        // beyond the count is dropped.
+        void AddRow(long long number, TDateTime date, const int16_t *values, int count);
+
+    private:
+        TStringGrid &grid_;
+        int rows_ = 0;
+        size_t pattern_;
+    };
+
     int ColCount() const { return colCount_; }
     void SetColCount(int count);
     int RowCount() const override { return rowCount_; }
@@ -172,6 +193,15 @@ private:
     uint32_t Code(int col, int row) const { return cells_[static_cast<size_t>(row) * colCount_ + col]; }
     QString TextOf(uint32_t code) const;
     uint32_t KeepText(QString &&text);
+    uint32_t KeepNumberText(long long value);
+    uint32_t KeepDateText(TDateTime date);
+    uint32_t NumberCode(long long value);
+    uint32_t DateCode(TDateTime date, size_t pattern);
+    // The index of the short date format in use now in datePatterns_, added when new;
+    // datePatterns_.size() once it is full.
+    size_t PatternInUse();
+    void RepaintView();
+    void RowCountChanged(int count);
     void Release(uint32_t code);
     void Put(int col, int row, uint32_t code);
 

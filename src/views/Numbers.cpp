@@ -283,14 +283,11 @@ void Tfrm_numbers::FillNumbersGrid()
 {
     const int n = DrawResults ? DrawResults->RowCount() : 0;
     const int perDraw = EffectiveNumbersPerDraw();
-    grid_numbers->SetRowCount(std::max(n, 1));
+    TStringGrid::TRowFill fill(*grid_numbers, n);
     int16_t balls[MaxBallsPerDraw];
     for (int d = 1; d <= n; ++d) {
-        const int r = d - 1;
-        grid_numbers->SetCellNumber(0, r, d);
-        grid_numbers->SetCellDate(1, r, DateOfDrawNumber(static_cast<int16_t>(d)));
         DrawResults->GetValues(static_cast<uint16_t>(d), balls, static_cast<uint16_t>(perDraw));
-        grid_numbers->SetCellNumbers(2, r, balls, perDraw);
+        fill.AddRow(d, DateOfDrawNumber(static_cast<int16_t>(d)), balls, perDraw);
     }
 }
 

@@ -272,6 +272,33 @@ TEST_F(StringGridTest, ChangedCellsInViewArePaintedAfterEachFill)
     }
 }
 
+// A fill to fewer rows moves the current row onto the last one quietly (no click), sizes
+// the scroll bar for the new count, and the rows in view are painted with their new texts.
+TEST_F(StringGridTest, AFillMovesTheCurrentRowQuietlyAndIsPainted)
+{
+    Show();
+    grid.SetRow(45);
+    QApplication::processEvents();
+    clicks.clear();
+    grid.drawn.clear();
+    {
+        TStringGrid::TRowFill fill(grid, 12);
+        const int16_t balls[] = {7, 8};
+        for (int r = 0; r < 12; ++r)
+            fill.AddRow(r + 1, 35000 + r, balls, 2);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(grid.Row(), 11);
+    EXPECT_TRUE(clicks.empty());
+    for (int r = grid.TopRow(); r < 12; ++r) {
+        EXPECT_TRUE(std::any_of(grid.drawn.begin(), grid.drawn.end(), [&](const RecordingGrid::Drawn &d) { return d.col == 3 && d.row == r; })) << "row " << r;
+        EXPECT_EQ(grid.Cells(3, r), "8");
+    }
+    grid.verticalScrollBar()->setValue(0);
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    EXPECT_EQ(grid.TopRow() + grid.VisibleRowCount(), 12);
+}
+
 TEST_F(StringGridTest, CellsAreFilledByKindBeforeDrawCellAndDrawnWithState)
 {
     grid.SetColor(clWhite);
@@ -535,6 +562,91 @@ TEST_F(CellStorage, OverwrittenAndDroppedCellsLeaveTheOthersAlone)
                 for (int r = 0; r < 4; ++r)
                     ExpectCell(c, r, c < 3 && r < 2 ? expected[c][r] : QString());
         }
+}
+
+// A fill leaves each row as the single setters would, whatever the grid held: the old
+// cells of every kind go, rows it does not reach are empty, rows beyond its count and
+// cells beyond the last column are dropped; the texts it keeps (negative numbers, dates
+// no code holds) share the table with the texts set later.
+TEST_F(CellStorage, AFillLeavesTheRowsAsTheCellSettersDo)
+{
+    struct Case {
+        const char *name;
+        int cols, rowsBefore, rows, added;
+        std::vector<int16_t> values;
+    };
+    const Case cases[] = {
+        {"the same count again", 5, 4, 4, 4, {1, 49, 0}},
+        {"more rows", 5, 3, 7, 7, {1, 2, 3}},
+        {"fewer rows", 5, 7, 2, 2, {7, 8, 9}},
+        {"rows it does not reach", 5, 3, 6, 2, {4, 5, 6}},
+        {"rows beyond its count", 5, 3, 2, 5, {4, 5, 6}},
+        {"no rows", 5, 3, 0, 0, {}},
+        {"negative numbers", 5, 4, 4, 4, {-1, 32767, -32768}},
+        {"fewer numbers than columns", 7, 4, 4, 4, {5}},
+        {"more numbers than columns", 4, 4, 4, 4, {5, 6, 7, 8}},
+        {"one column", 1, 4, 4, 4, {5}},
+        {"two columns", 2, 4, 4, 4, {5}},
+    };
+    // Each row's number and date, the third of them no code can hold.
+    const auto number = [](int r) { return r % 3 == 2 ? (r % 2 ? -5LL : 1234567890123LL) : r + 1LL; };
+    const auto date = [](int r) { return r % 3 == 2 ? (r % 2 ? std::nan("") : 1e7) : EncodeDate(1997, 2, 5) + r; };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TStringGrid single;
+        for (TStringGrid *g : {&grid, &single}) {
+            g->SetRowCount(1);
+            g->SetColCount(c.cols);
+            g->SetRowCount(c.rowsBefore);
+            for (int r = 0; r < c.rowsBefore; ++r)
+                for (int col = 0; col < c.cols; ++col) {
+                    switch ((r + col) % 4) {
+                    case 0: g->SetCell(col, r, QStringLiteral("old %1.%2").arg(col).arg(r)); break;
+                    case 1: g->SetCellNumber(col, r, 40 + r); break;
+                    case 2: g->SetCellDate(col, r, 35000 + r); break;
+                    default: break;
+                    }
+                }
+        }
+        const int values = static_cast<int>(c.values.size());
+        {
+            TStringGrid::TRowFill fill(grid, c.rows);
+            for (int r = 0; r < c.added; ++r)
+                fill.AddRow(number(r), date(r), c.values.data(), values);
+        }
+        const int rows = std::max(c.rows, 1);
+        single.SetRowCount(rows);
+        for (int r = 0; r < rows; ++r)
+            for (int col = 0; col < c.cols; ++col)
+                single.SetCell(col, r, QString());
+        for (int r = 0; r < std::min(c.added, rows); ++r) {
+            single.SetCellNumber(0, r, number(r));
+            single.SetCellDate(1, r, date(r));
+            single.SetCellNumbers(2, r, c.values.data(), values);
+        }
+        ASSERT_EQ(grid.RowCount(), rows);
+        for (int r = 0; r < rows; ++r)
+            for (int col = 0; col < c.cols; ++col) {
+                SCOPED_TRACE(testing::Message() << "col " << col << ", row " << r);
+                ExpectCell(col, r, single.Cells(col, r));
+            }
+        for (int r = 0; r < rows; ++r)
+            for (int col = 0; col < c.cols; col += 2)
+                grid.SetCell(col, r, QStringLiteral("new %1.%2").arg(col).arg(r));
+        for (int r = 0; r < rows; ++r)
+            for (int col = 0; col < c.cols; ++col)
+                ExpectCell(col, r, col % 2 == 0 ? QStringLiteral("new %1.%2").arg(col).arg(r) : single.Cells(col, r));
+    }
+
+    // The dates are kept in the format in use when the fill began.
+    grid.SetColCount(2);
+    SetShortDateLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    {
+        TStringGrid::TRowFill fill(grid, 1);
+        fill.AddRow(1, EncodeDate(1997, 2, 5), nullptr, 0);
+    }
+    SetShortDateLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    EXPECT_EQ(grid.Cells(1, 0), "2/5/1997");
 }
 
 // The repeat colouring compares numbers where it can; the grid's cells must still match
