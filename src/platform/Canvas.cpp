@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
-#include <QRegion>
 #include <QStringList>
 #include <QTextLayout>
 #include <QVector>
@@ -324,11 +323,23 @@ void TCanvas::FillRect(const TRect &rect)
 }
 
 namespace {
-// The pixels of outer that lie outside inner: a frame.
+// The pixels of outer that lie outside inner: a frame. Above, below, then the two sides
+// between them, so that no pixel is filled twice (an inverting mode would undo it).
 void FillBand(QPainter &p, const QRect &outer, const QRect &inner, const QColor &colour)
 {
-    for (const QRect &part : QRegion(outer).subtracted(QRegion(inner)))
-        p.fillRect(part, colour);
+    const QRect in = inner.intersected(outer);
+    if (in.isEmpty()) {
+        p.fillRect(outer, colour);
+        return;
+    }
+    if (in.top() > outer.top())
+        p.fillRect(QRect(outer.left(), outer.top(), outer.width(), in.top() - outer.top()), colour);
+    if (in.bottom() < outer.bottom())
+        p.fillRect(QRect(outer.left(), in.bottom() + 1, outer.width(), outer.bottom() - in.bottom()), colour);
+    if (in.left() > outer.left())
+        p.fillRect(QRect(outer.left(), in.top(), in.left() - outer.left(), in.height()), colour);
+    if (in.right() < outer.right())
+        p.fillRect(QRect(in.right() + 1, in.top(), outer.right() - in.right(), in.height()), colour);
 }
 } // namespace
 
