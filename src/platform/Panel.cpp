@@ -3,11 +3,20 @@
 #include "platform/Handler.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QPainter>
 #include <QPointer>
+#include <QVarLengthArray>
 
 namespace {
-const char *const AlignProperty = "tAlign";
+// Each aligned widget's alignment, by widget. A dynamic property would be looked up by
+// name through every class's static properties first, for every child at every layout.
+// Never freed: a widget may outlive the statics, and its entry goes with it.
+QHash<const QObject *, TAlign> &Alignments()
+{
+    static auto *alignments = new QHash<const QObject *, TAlign>;
+    return *alignments;
+}
 
 // Watches a parent with aligned children and lays them out again when it, or one
 // of them, changes size or visibility.
@@ -73,7 +82,11 @@ void SetWidgetAlign(QWidget *widget, TAlign align)
 {
     if (WidgetAlign(widget) == align)
         return;
-    widget->setProperty(AlignProperty, static_cast<int>(align));
+    const QObject *key = widget;
+    QHash<const QObject *, TAlign> &alignments = Alignments();
+    if (!alignments.contains(key))
+        QObject::connect(widget, &QObject::destroyed, [](QObject *gone) { Alignments().remove(gone); });
+    alignments.insert(key, align);
     if (QWidget *parent = widget->parentWidget()) {
         WatcherOf(parent)->Watch(widget);
         AlignChildren(parent);
@@ -82,8 +95,7 @@ void SetWidgetAlign(QWidget *widget, TAlign align)
 
 TAlign WidgetAlign(const QWidget *widget)
 {
-    const QVariant v = widget->property(AlignProperty);
-    return v.isValid() ? static_cast<TAlign>(v.toInt()) : alNone;
+    return Alignments().value(widget, alNone);
 }
 
 QRect AlignClientRect(const QWidget *parent)
@@ -99,10 +111,23 @@ void AlignChildren(QWidget *parent)
         return;
     ++alignDepth;
     QRect rest = AlignClientRect(parent);
-    QList<QWidget *> children = parent->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    // The aligned children in their order, each alignment read once for the five passes.
+    struct Aligned {
+        QWidget *widget;
+        TAlign align;
+    };
+    QVarLengthArray<Aligned, 16> children;
+    for (QObject *o : parent->children()) {
+        if (!o->isWidgetType())
+            continue;
+        QWidget *w = static_cast<QWidget *>(o);
+        if (const TAlign align = WidgetAlign(w); align != alNone)
+            children.append({w, align});
+    }
     auto take = [&](TAlign which) {
-        for (QWidget *c : children) {
-            if (WidgetAlign(c) != which || c->isHidden())
+        for (const Aligned &a : children) {
+            QWidget *c = a.widget;
+            if (a.align != which || c->isHidden())
                 continue;
             QRect g;
             switch (which) {

@@ -4,6 +4,7 @@
 #include "support/RecordingDialogs.h"
 
 #include <QImage>
+#include <new>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -48,6 +49,30 @@ TEST(Panel, AlignedChildrenTakeTheEdgesInOrderAndTheClientFillsTheRest)
     // A hidden aligned panel gives its edge to the others.
     top->hide();
     EXPECT_EQ(client->geometry(), QRect(30, 0, 230, 40));
+}
+
+// A widget's alignment goes with it: a new widget made where a deleted aligned one stood
+// in memory is not aligned (and not laid out), and a widget's alignment can be changed back.
+TEST(Panel, AnAlignmentGoesWithItsWidget)
+{
+    TPanel parent;
+    parent.resize(100, 50);
+    alignas(QWidget) unsigned char place[sizeof(QWidget)];
+    auto *gone = new (place) QWidget(&parent);
+    SetWidgetAlign(gone, alClient);
+    EXPECT_EQ(gone->geometry(), parent.ClientRect());
+    gone->~QWidget();
+    auto *fresh = new (place) QWidget(&parent);
+    fresh->setGeometry(3, 4, 5, 6);
+    EXPECT_EQ(WidgetAlign(fresh), alNone);
+    AlignChildren(&parent);
+    EXPECT_EQ(fresh->geometry(), QRect(3, 4, 5, 6));
+    SetWidgetAlign(fresh, alTop);
+    SetWidgetAlign(fresh, alNone);
+    parent.resize(120, 50);
+    EXPECT_EQ(WidgetAlign(fresh), alNone);
+    EXPECT_EQ(fresh->width(), parent.ClientRect().width() - 20);  // left where the top alignment put it
+    fresh->~QWidget();
 }
 
 TEST(Panel, BorderAndBevelsKeepChildrenInsideAndPaintLikeTheOldPanels)
