@@ -160,6 +160,10 @@ void TForm::SetWindowState(TWindowState state)
 void TForm::Show()
 {
     if (subWindow_) {
+        // The frame's margins are known since it joined the area: given its designed size
+        // before it shows, the form is laid out once, at that size.
+        if (pendingClient_.isValid() && !subWindow_->isVisible() && !subWindow_->isMaximized() && !subWindow_->isMinimized())
+            subWindow_->resize(pendingClient_.grownBy(subWindow_->contentsMargins()));
         subWindow_->show();
         show();
         if (pendingClient_.isValid()) {
@@ -171,7 +175,8 @@ void TForm::Show()
             const bool maximised = subWindow_->isMaximized();
             if (maximised)
                 subWindow_->showNormal();
-            SetClientSize(client.width(), client.height());
+            if (size() != client)
+                SetClientSize(client.width(), client.height());
             if (maximised)
                 subWindow_->showMaximized();
         }

@@ -5,10 +5,12 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QResizeEvent>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 class TCounting : public TForm {
@@ -24,8 +26,14 @@ public:
     int created = 0, activated = 0, shown = 0;
     int *destroyCounter = nullptr;
     bool failCreate = false;
+    std::vector<QSize> resizes;
 
 protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        resizes.push_back(event->size());
+        TForm::resizeEvent(event);
+    }
     void FormCreate() override
     {
         ++created;
@@ -141,4 +149,19 @@ TEST(Form, AnMdiChildLivesInASubwindowThatOnlyMinimisesWhenClosed)
     EXPECT_EQ(destroyed, 2);
     EXPECT_EQ(area.subWindowList().size(), 1);
     other->Free();
+}
+
+// Shown in an area, a child is laid out once, at its designed client size: no layout at
+// the frame's first, smaller size comes before it.
+TEST(Form, AnMdiChildIsLaidOutOnceAtItsDesignedSize)
+{
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    auto *child = TForm::Create<TCounting>();
+    child->SetFormStyle(fsMDIChild);
+    child->AttachToMdiArea(&area);
+    child->Show();
+    EXPECT_EQ(child->resizes, std::vector<QSize>{QSize(200, 100)});
+    child->Free();
 }
