@@ -4,10 +4,9 @@
 # the minimal program's child painted), with hyperfine. Offscreen always; under Xvfb with a
 # window manager too, where Xvfb and openbox are installed.
 #   bench/time_startup.sh [build directory, default build/release]
-# On a shared machine the load drifts while one command's runs follow the other's, so the
-# two are timed in ROUNDS short rounds (RUNS runs of each, default 5 x 20): each round prints
-# hyperfine's figures, and the last lines give the ratios of the rounds' means and medians
-# and the median of each.
+# On a shared machine the load drifts from second to second: the two programs take turns,
+# one run each (RUNS turns, default 100), every run timed by hyperfine. The figures are the
+# fastest run, the first quartile and the median of each program, and their ratios.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build/release"}
@@ -19,33 +18,40 @@ cp "$build/analysis" "$work/analysis"
 cp "$root/bench/data/LOTNUM.INI" "$work/LOTNUM.INI"
 minimal="$build/bench/minimal_mdi"
 
-run() { # $1: label; the environment says which platform
-    echo "== $1"
-    : > "$work/rounds.csv"
-    round=1
-    while [ "$round" -le "${ROUNDS:-5}" ]; do
-        hyperfine -N --warmup 3 --runs "${RUNS:-20}" --export-csv "$work/round.csv" \
-            -n minimal "env ANALYSIS_STARTUP_PROBE=child $minimal" \
-            -n analysis "env ANALYSIS_STARTUP_PROBE=grid_numbers $work/analysis"
-        tail -n +2 "$work/round.csv" >> "$work/rounds.csv"
-        round=$((round + 1))
-    done
-    # Each round has a line for minimal, then one for analysis: mean and median in seconds.
-    awk -F, '
-        $1 == "minimal" { m = $2; md = $4 }
-        $1 == "analysis" { n++; mean[n] = $2 / m; median[n] = $4 / md; ms[n] = $4 * 1000; mms[n] = md * 1000 }
-        function mid(a, k,   i, j, t) {
-            for (i = 1; i <= k; i++) for (j = i + 1; j <= k; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
-            return k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2
-        }
-        END {
-            line = ""; for (i = 1; i <= n; i++) line = line sprintf(" %.2f", mean[i]); print "ratio of means by round:" line
-            line = ""; for (i = 1; i <= n; i++) line = line sprintf(" %.2f", median[i]); print "ratio of medians by round:" line
-            printf "median of the rounds: %.2f x by means, %.2f x by medians; medians %.1f ms (analysis), %.1f ms (minimal)\n", mid(mean, n), mid(median, n), mid(ms, n), mid(mms, n)
-        }' "$work/rounds.csv"
+once() { # $1: name, $2: probe, $3: program; appends the run's seconds to $work/times.$1
+    hyperfine -N --runs 1 --export-csv "$work/run.csv" -n "$1" "env ANALYSIS_STARTUP_PROBE=$2 $3" >"$work/error" 2>&1 || { cat "$work/error" >&2; return 1; }
+    tail -n 1 "$work/run.csv" | cut -d, -f2 >> "$work/times.$1"
 }
 
-QT_QPA_PLATFORM=offscreen run "offscreen"
+# The fastest, the first quartile and the median of a file of seconds, in milliseconds.
+figures() {
+    sort -g "$1" | awk '{ v[NR] = $1 * 1000 } END { printf "%.1f %.1f %.1f\n", v[1], v[int((NR + 3) / 4)], (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'
+}
+
+run() { # $1: label, $2: Qt platform
+    echo "== $1"
+    QT_QPA_PLATFORM=$2
+    export QT_QPA_PLATFORM
+    : > "$work/times.minimal"
+    : > "$work/times.analysis"
+    for warm in 1 2 3; do
+        once warmup child "$minimal"
+        once warmup grid_numbers "$work/analysis"
+    done
+    turn=1
+    while [ "$turn" -le "${RUNS:-100}" ]; do
+        once minimal child "$minimal"
+        once analysis grid_numbers "$work/analysis"
+        turn=$((turn + 1))
+    done
+    set -- $(figures "$work/times.minimal") $(figures "$work/times.analysis")
+    echo "minimal:  fastest $1 ms, first quartile $2 ms, median $3 ms"
+    echo "analysis: fastest $4 ms, first quartile $5 ms, median $6 ms"
+    awk -v a="$1 $2 $3" -v b="$4 $5 $6" 'BEGIN { split(a, m); split(b, n);
+        printf "analysis / minimal: %.2f x fastest, %.2f x first quartile, %.2f x median\n", n[1] / m[1], n[2] / m[2], n[3] / m[3] }'
+}
+
+run offscreen offscreen
 
 if command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
     # A display of its own: STARTUP_DISPLAY, or the first free one Xvfb finds.
@@ -60,5 +66,6 @@ if command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
     fi
     DISPLAY=$display openbox >/dev/null 2>&1 & echo $! >> "$work/pids"
     sleep 1
-    DISPLAY=$display QT_QPA_PLATFORM=xcb run "Xvfb $display with openbox"
+    DISPLAY=$display; export DISPLAY
+    run "Xvfb $display with openbox" xcb
 fi
