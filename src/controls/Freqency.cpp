@@ -128,6 +128,15 @@ TColor TFrequencyChart::ColumnColour(int index)
     }
 }
 
+// A column in (nearly) the chart's background colour would not show, as white does on a
+// desktop's light grey: it is outlined in the axis colour.
+TColor TFrequencyChart::OutlineColour(TColor column) const
+{
+    const TColor a = ColorToRGB(column), b = ColorToRGB(Color());
+    const auto near = [&](int shift) { return std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) <= 32; };
+    return near(0) && near(8) && near(16) ? axisColor_ : column;
+}
+
 int TFrequencyChart::LabelHeight() { return BitmapCanvas().TextHeight(QStringLiteral("0123456789")) + 2; }
 
 void TFrequencyChart::Redraw()
@@ -180,7 +189,7 @@ void TFrequencyChart::DrawBars()
 
         c.Brush().SetColor(ColumnColour(i));
         c.Brush().SetStyle(filled_ ? bsSolid : bsClear);
-        c.Pen().SetColor(ColumnColour(i));
+        c.Pen().SetColor(OutlineColour(ColumnColour(i)));
         c.Rectangle(left, base, right, top);
         if (selected) {
             c.Pen().SetColor(clBlack);
@@ -285,7 +294,7 @@ void TFrequencyChart::DrawPie()
         if (filled_)
             c.Brush().SetColor(ColumnColour(k));
         else
-            c.Pen().SetColor(ColumnColour(k));
+            c.Pen().SetColor(OutlineColour(ColumnColour(k)));
         const TPoint start = pointAt(from), end = pointAt(to);
         // Equal end points mean the whole circle to the canvas: only right for a sector
         // that is (nearly) all of it; an empty or hairline sector is left out.

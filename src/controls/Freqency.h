@@ -59,6 +59,7 @@ public:
     int TotalValue() const;
     int MaxColumn() const;     // -1 without columns
     static TColor ColumnColour(int index);
+    TColor OutlineColour(TColor column) const;
     int LabelHeight();
 
 protected:

@@ -127,6 +127,34 @@ TEST_F(ChartTest, FortyNineBarsTakeTheirEdgesFromTheFixedPointStep)
     EXPECT_EQ(TFrequencyChart::ColumnColour(7), clWhite);
 }
 
+// Every fourth bar is white: on a white or near-white background (a desktop's light grey)
+// it is outlined in the axis colour and keeps its white inside; on other backgrounds it is
+// drawn as before.
+TEST_F(ChartTest, ABarInTheBackgroundsColourIsOutlinedInTheAxisColour)
+{
+    struct Case {
+        const char *name;
+        TColor background;
+        bool outlined;
+    };
+    for (const Case c : {Case{"white", clWhite, true}, Case{"light grey", TColor(0x00EFEFEF), true},
+                         Case{"silver", clSilver, false}}) {
+        SCOPED_TRACE(c.name);
+        chart->SetColor(c.background);
+        chart->SetAxisColor(clMaroon);
+        chart->ClearColumns();
+        Columns({3, 3, 3, 3});
+        const RealInteger step = RealToRealInteger(463.0 / 4);
+        const int left = RealIntegerToInt(IntToRealInteger(1) + 3 * step), top = 2;
+        const int mid = (left + 463) / 2;
+        const QRgb edge = c.outlined ? Rgb(clMaroon) : Rgb(clWhite);
+        EXPECT_EQ(At(left, Base() - 10), edge);     // its left side
+        EXPECT_EQ(At(mid, top + 1), Rgb(clWhite));  // inside it stays white
+        // The other bars keep their own colour for their outline.
+        EXPECT_EQ(At(1, Base() - 10), Rgb(clRed));
+    }
+}
+
 TEST_F(ChartTest, BarHeightFollowsTheHighestValue)
 {
     Columns({4, 2, 0});
