@@ -22,7 +22,7 @@ namespace {
 // steps of several balls, so the bar still runs from empty to full.
 struct TBallSteps {
     int32_t per = 1;
-    explicit TBallSteps(int32_t balls) : per(balls / 32767 + 1) {}
+    explicit TBallSteps(int32_t balls) : per((balls - 1) / 32767 + 1) {}
     int16_t Of(int32_t balls) const { return static_cast<int16_t>((balls + per - 1) / per); }
 };
 

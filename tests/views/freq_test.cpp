@@ -238,6 +238,28 @@ TEST_F(FrequencyWindow, ProgressOfTheLargestTableStillRunsToTheEnd)
     EXPECT_EQ(w->grid_frequencies->Cells(0, 1), "9436");  // 9,248 and 188 bonus balls
 }
 
+// The bar counts single balls up to the 32,767 its range holds, and steps of two from one more.
+TEST_F(FrequencyWindow, ProgressStepsOfBallsBeginAboveTheRangesLimit)
+{
+    struct Case {
+        int draws, balls, range;
+    };
+    for (const Case c : {Case{1, 7, 7}, Case{4681, 32767, 32767}, Case{4682, 32774, 16387}}) {
+        SCOPED_TRACE(c.draws);
+        Open(FileOf({}));
+        for (int d = 1; d <= c.draws; ++d) {
+            const int16_t balls[7] = {1, 2, 3, 4, 5, 6, 7};
+            DrawResults->SetValues(static_cast<uint16_t>(d), balls, 7);
+        }
+        ASSERT_EQ(c.draws * 7, c.balls);
+        std::vector<int> maxima;
+        PaintSpy spy(w->progress_frequency, [&] { maxima.push_back(w->progress_frequency->MaxValue()); });
+        Calculate();
+        ASSERT_GE(maxima.size(), 2u);
+        EXPECT_EQ(maxima[1], c.range);
+    }
+}
+
 }  // namespace
 
 // Calculate turns the button off while it runs; a keyboard user's focus must come back
