@@ -215,6 +215,8 @@ void TLotteryTicket::ClearTicket()
     SetDrawEnabled(false);
     ShowAllNumbers();
     ClearHighlights();
+    // A cleared ticket starts a new entry: the keyboard begins again at the first number.
+    MoveFocusMark(1, keyboardMark_);
     SetDrawEnabled(drawing);
 }
 

@@ -243,6 +243,28 @@ TEST_F(NumbersWindow, MarkedNumbersAreShownInOrderAndAccepted)
     EXPECT_EQ(Current(), ListRow(2));
 }
 
+// Each new entry's keyboard starts at number 1, wherever the last one was marked.
+TEST_F(NumbersWindow, TheKeyboardStartsEachNewDrawAtTheFirstNumber)
+{
+    Open(FileOf(SampleDraws(10)));
+    Click(w->btn_add);
+    for (int n : {12, 5, 33, 41, 7, 28})
+        Mark(n);
+    Mark(19, true);
+    ASSERT_EQ(w->ticket1->FocusNumber(), 19);
+    Click(w->btn_accept);
+    for (TBitBtn *start : {w->btn_add, w->btn_edit}) {
+        SCOPED_TRACE(start->objectName().toStdString());
+        Click(start);
+        EXPECT_EQ(w->ticket1->FocusNumber(), 1);
+        w->ticket1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w->ticket1, Qt::Key_Right);
+        EXPECT_EQ(w->ticket1->FocusNumber(), 2);
+        Mark(40);
+        Click(w->btn_noaccept);
+    }
+}
+
 TEST_F(NumbersWindow, AcceptRefusesAnEmptyNumber)
 {
     Open(FileOf(SampleDraws(5)));
