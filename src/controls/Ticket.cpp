@@ -371,7 +371,8 @@ void TLotteryTicket::MoveFocusMark(int number, bool shown)
         RepaintNumber(number);
 }
 
-// The old platform gave up the processor twice per cell here; a preemptive system needs no such yield.
+// A cell is painted in one go: no pass of the event loop between cells, so a press cannot
+// change the marks halfway through a picture.
 void TLotteryTicket::PaintCell(int number, const TRect &cell)
 {
     TCanvas &canvas = Canvas();

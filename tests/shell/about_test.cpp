@@ -56,7 +56,7 @@ int VisibleControls()
 
 class AboutTest : public ShellTest {};
 
-TEST_F(AboutTest, LayoutAsDesigned)
+TEST_F(AboutTest, LayoutOfThePanelsPictureTextsAndButton)
 {
     TAboutBox *b = AboutBox;
     EXPECT_EQ(b->Caption(), QStringLiteral("About"));

@@ -72,7 +72,7 @@ protected:
     Tfrm_frequency *w = nullptr;
 };
 
-TEST_F(FrequencyWindow, BuiltAsDesigned)
+TEST_F(FrequencyWindow, LayoutCaptionsAndAnEmptyChartBeforeTheFirstCalculation)
 {
     Open(FileOf(TwoDraws));
     EXPECT_EQ(w->Caption(), "Frequency of Numbers");

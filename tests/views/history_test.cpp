@@ -122,7 +122,7 @@ protected:
 using Windows = ::testing::Types<FirstWindow, LastWindow>;
 TYPED_TEST_SUITE(HistoryWindow, Windows);
 
-TYPED_TEST(HistoryWindow, GridAndBarAreSetUpAsDesigned)
+TYPED_TEST(HistoryWindow, GridAndBarStartEmptyWithTheirColumnsOptionsAndPlace)
 {
     this->Open(FileOf(SampleDraws(3)));
     TRepeatGrid *grid = this->Grid();
@@ -294,7 +294,7 @@ TYPED_TEST(HistoryWindow, AClickLeavesTheDrawNumbersWindowOnTheDrawItIsAddingOrE
 using FirstAppearanceWindow = HistoryWindow<FirstWindow>;
 using LastDrawnWindow = HistoryWindow<LastWindow>;
 
-TEST_F(FirstAppearanceWindow, IsDesignedAsItsTableSays)
+TEST_F(FirstAppearanceWindow, CaptionsSizesAndColumnTitles)
 {
     Open(FileOf({}));
     EXPECT_EQ(w->Caption(), QStringLiteral("First Drawn"));
@@ -325,7 +325,7 @@ TEST_F(FirstAppearanceWindow, ItsLongCaptionWrapsRatherThanBeingCut)
     }
 }
 
-TEST_F(LastDrawnWindow, IsDesignedAsItsTableSays)
+TEST_F(LastDrawnWindow, CaptionsSizesAndColumnTitles)
 {
     Open(FileOf({}));
     EXPECT_EQ(w->Caption(), QStringLiteral("Last Drawn"));

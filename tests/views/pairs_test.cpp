@@ -70,7 +70,7 @@ protected:
     Tfrm_pairs *w = nullptr;
 };
 
-TEST_F(PairsWindow, AsDesignedBeforeTheFirstCalculation)
+TEST_F(PairsWindow, LayoutCaptionsAndAnEmptyChartBeforeTheFirstCalculation)
 {
     Open(SpreadDraws(3));
     EXPECT_EQ(w->Caption(), "Frequency of Pairs");
