@@ -63,11 +63,11 @@ TBubbleHintWindow::TBubbleHintWindow(QWidget *parent) : THintWindow(parent)
     // No opaque background: only the balloon and its shadow are painted.
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     Canvas().Brush().SetStyle(bsClear);
-    image = std::make_unique<QImage>();
-    imageCanvas.SetImage(image.get());
+    image_ = std::make_unique<QImage>();
+    imageCanvas_.SetImage(image_.get());
 }
 
-TBubbleHintWindow::~TBubbleHintWindow() { imageCanvas.SetImage(nullptr); }
+TBubbleHintWindow::~TBubbleHintWindow() { imageCanvas_.SetImage(nullptr); }
 
 void TBubbleHintWindow::CreateParams(TCreateParams &params)
 {
@@ -77,8 +77,8 @@ void TBubbleHintWindow::CreateParams(TCreateParams &params)
 
 void TBubbleHintWindow::MeasureText(int &textWidth, int &textHeight)
 {
-    textWidth = imageCanvas.TextWidth(Caption());
-    textHeight = imageCanvas.TextHeight(Caption());
+    textWidth = imageCanvas_.TextWidth(Caption());
+    textHeight = imageCanvas_.TextHeight(Caption());
 }
 
 void TBubbleHintWindow::ActivateHint(const TRect &, const QString &hint) { ActivateHintAt(MousePosition(), hint); }
@@ -86,8 +86,8 @@ void TBubbleHintWindow::ActivateHint(const TRect &, const QString &hint) { Activ
 void TBubbleHintWindow::ActivateHintAt(TPoint pointer, const QString &hint)
 {
     // The caption is measured before the platform stores it.
-    const int textWidth = imageCanvas.TextWidth(hint);
-    const int textHeight = imageCanvas.TextHeight(hint);
+    const int textWidth = imageCanvas_.TextWidth(hint);
+    const int textHeight = imageCanvas_.TextHeight(hint);
     const TBubbleSize size = BubbleSize(textWidth, textHeight);
     const TRect place = BubblePlacement(size, pointer, ScreenRectAt(pointer));
 
@@ -96,10 +96,10 @@ void TBubbleHintWindow::ActivateHintAt(TPoint pointer, const QString &hint)
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
-    imageCanvas.Release();
-    *image = QImage((QSizeF(size.Width, size.Height) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image->setDevicePixelRatio(ratio);
-    image->fill(Qt::transparent);
+    imageCanvas_.Release();
+    *image_ = QImage((QSizeF(size.Width, size.Height) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image_->setDevicePixelRatio(ratio);
+    image_->fill(Qt::transparent);
     if (!Translucent()) {
         // No compositing: what the screen shows there now is the background. The capture
         // is taken before the window shows, so it is the screen without this balloon.
@@ -107,7 +107,7 @@ void TBubbleHintWindow::ActivateHintAt(TPoint pointer, const QString &hint)
             hide();
         const QPixmap behind = CaptureScreen(place);
         if (!behind.isNull()) {
-            QPainter p(image.get());
+            QPainter p(image_.get());
             p.drawPixmap(QRect(0, 0, size.Width, size.Height), behind);
         }
     }
@@ -120,7 +120,7 @@ void TBubbleHintWindow::Paint()
     MeasureText(textWidth, textHeight);
     const std::vector<TPoint> balloon = BalloonOutline(textWidth, textHeight);
     const std::vector<TPoint> shadow = ShadowOutline(textWidth, textHeight);
-    TCanvas &c = imageCanvas;
+    TCanvas &c = imageCanvas_;
 
     // The dotted shadow first: the balloon drawn over it keeps its outline whole.
     const QRegion balloonRegion(PolygonOf(balloon), Qt::WindingFill);
@@ -144,5 +144,5 @@ void TBubbleHintWindow::Paint()
     c.TextOut(3, 3, Caption());
     c.Release();
 
-    Canvas().Draw(0, 0, *image);
+    Canvas().Draw(0, 0, *image_);
 }

@@ -44,7 +44,7 @@ public:
     void ActivateHintAt(TPoint pointer, const QString &hint);
 
     // The window's picture: the balloon over the capture, or over transparency.
-    const QImage &Image() const { return *image; }
+    const QImage &Image() const { return *image_; }
 
 protected:
     void CreateParams(TCreateParams &params) override;
@@ -54,6 +54,6 @@ private:
     // The hint text's width and height on the image's canvas.
     void MeasureText(int &textWidth, int &textHeight);
 
-    std::unique_ptr<QImage> image;
-    TCanvas imageCanvas;
+    std::unique_ptr<QImage> image_;
+    TCanvas imageCanvas_;
 };

@@ -50,7 +50,7 @@ public:
 
     // Alignment within the parent, published under this lower-case name.
     TAlign align() const { return WidgetAlign(this); }
-    void Setalign(TAlign value) { SetWidgetAlign(this, value); }
+    void SetAlign(TAlign value) { SetWidgetAlign(this, value); }
 
     void SetBounds(int left, int top, int width, int height) override;
 

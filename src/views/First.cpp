@@ -41,7 +41,7 @@ Tfrm_first::Tfrm_first(QWidget *parent) : TForm(parent)
 
     progress_first = new TProgressBar(Panel1);
     progress_first->setObjectName(QStringLiteral("progress_first"));
-    progress_first->Setalign(alClient);
+    progress_first->SetAlign(alClient);
     progress_first->SetBarSize(10);
     progress_first->SetBorderColor(clBlack);
     progress_first->SetMinValue(1);

@@ -57,7 +57,7 @@ Tfrm_frequency::Tfrm_frequency(QWidget *parent) : TForm(parent)
 
     progress_frequency = new TProgressBar(Panel1);
     progress_frequency->setObjectName(QStringLiteral("progress_frequency"));
-    progress_frequency->Setalign(alClient);
+    progress_frequency->SetAlign(alClient);
     progress_frequency->SetBarSize(10);
     progress_frequency->SetBorderColor(clBlack);
     progress_frequency->SetMinValue(0);

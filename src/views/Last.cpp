@@ -41,7 +41,7 @@ Tfrm_last::Tfrm_last(QWidget *parent) : TForm(parent)
 
     Progress_last = new TProgressBar(Panel1);
     Progress_last->setObjectName(QStringLiteral("Progress_last"));
-    Progress_last->Setalign(alClient);
+    Progress_last->SetAlign(alClient);
     Progress_last->SetBarSize(10);
     Progress_last->SetBorderColor(clBlack);
     Progress_last->SetMinValue(1);

@@ -45,7 +45,7 @@ Tfrm_pairs::Tfrm_pairs(QWidget *parent) : TForm(parent)
 
     progress_pair = new TProgressBar(Panel1);
     progress_pair->setObjectName(QStringLiteral("progress_pair"));
-    progress_pair->Setalign(alClient);
+    progress_pair->SetAlign(alClient);
     progress_pair->SetBarSize(10);
     progress_pair->SetBorderColor(clBlack);
     progress_pair->SetMinValue(1);

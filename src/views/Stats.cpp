@@ -242,7 +242,7 @@ Tfrm_statistics::Tfrm_statistics(QWidget *parent) : TForm(parent)
 
     progress_statistics = new TProgressBar(Panel1);
     progress_statistics->setObjectName(QStringLiteral("progress_statistics"));
-    progress_statistics->Setalign(alClient);
+    progress_statistics->SetAlign(alClient);
     progress_statistics->SetBarSize(10);
     progress_statistics->SetBorderColor(clBlack);
     progress_statistics->SetMinValue(1);

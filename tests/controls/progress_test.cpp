@@ -323,7 +323,7 @@ TEST_F(ProgressBarTest, AlignedBarFollowsItsParentsSize)
     panel->SetBounds(0, 0, 120, 200);
     auto *aligned = new TProgressBar(panel);
     aligned->SetColor(Back);
-    aligned->Setalign(alClient);
+    aligned->SetAlign(alClient);
     panel->show();
     AlignChildren(panel);
     QApplication::processEvents();
