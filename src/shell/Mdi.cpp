@@ -9,7 +9,13 @@
 #include "platform/Help.h"
 #include "shell/About.h"
 #include "shell/ImportExport.h"
+#include "views/First.h"
+#include "views/Freq.h"
+#include "views/Guesses.h"
+#include "views/Last.h"
 #include "views/Numbers.h"
+#include "views/Pairs.h"
+#include "views/Stats.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,32 +27,6 @@
 #include <QVBoxLayout>
 #include <utility>
 #include <vector>
-
-// The analysis windows are picked up as they are added; until then their Tools item is disabled.
-#if __has_include("views/First.h")
-#include "views/First.h"
-#define HAVE_FIRST 1
-#endif
-#if __has_include("views/Freq.h")
-#include "views/Freq.h"
-#define HAVE_FREQUENCY 1
-#endif
-#if __has_include("views/Guesses.h")
-#include "views/Guesses.h"
-#define HAVE_GUESSES 1
-#endif
-#if __has_include("views/Last.h")
-#include "views/Last.h"
-#define HAVE_LAST 1
-#endif
-#if __has_include("views/Pairs.h")
-#include "views/Pairs.h"
-#define HAVE_PAIRS 1
-#endif
-#if __has_include("views/Stats.h")
-#include "views/Stats.h"
-#define HAVE_STATISTICS 1
-#endif
 
 int16_t VersionMajor = 0;
 int16_t VersionMinor = 0;
@@ -232,42 +212,14 @@ void Tfrm_mdi::BuildMenu()
 
     Window1 = MainMenu1->addMenu(QStringLiteral("&Tools"));
     Window1->setObjectName(QStringLiteral("Window1"));
-    auto tool = [this](const QString &name, const QString &caption, auto open, bool available) {
-        QAction *a = AddItem(Window1, name, caption, open);
-        a->setEnabled(available);
-        return a;
-    };
-#ifdef HAVE_FIRST
-    mnu_first = tool(QStringLiteral("mnu_first"), QStringLiteral("First Appearance"), [] { ShowChildWindow(frm_first); }, true);
-#else
-    mnu_first = tool(QStringLiteral("mnu_first"), QStringLiteral("First Appearance"), [] {}, false);
-#endif
-#ifdef HAVE_FREQUENCY
-    mnu_frequency = tool(QStringLiteral("mnu_frequency"), QStringLiteral("Frequency"), [] { ShowChildWindow(frm_frequency); }, true);
-#else
-    mnu_frequency = tool(QStringLiteral("mnu_frequency"), QStringLiteral("Frequency"), [] {}, false);
-#endif
-#ifdef HAVE_GUESSES
-    mnu_guesses = tool(QStringLiteral("mnu_guesses"), QStringLiteral("Guesses"), [] { ShowChildWindow(frm_guesses); }, true);
-#else
-    mnu_guesses = tool(QStringLiteral("mnu_guesses"), QStringLiteral("Guesses"), [] {}, false);
-#endif
-#ifdef HAVE_LAST
-    mnu_last = tool(QStringLiteral("mnu_last"), QStringLiteral("Last Drawn"), [] { ShowChildWindow(frm_last); }, true);
-#else
-    mnu_last = tool(QStringLiteral("mnu_last"), QStringLiteral("Last Drawn"), [] {}, false);
-#endif
-    mnu_numbers = tool(QStringLiteral("mnu_numbers"), QStringLiteral("Numbers"), [] { ShowChildWindow(frm_numbers); }, true);
-#ifdef HAVE_PAIRS
-    mnu_pair = tool(QStringLiteral("mnu_pair"), QStringLiteral("Pair Frequency"), [] { ShowChildWindow(frm_pairs); }, true);
-#else
-    mnu_pair = tool(QStringLiteral("mnu_pair"), QStringLiteral("Pair Frequency"), [] {}, false);
-#endif
-#ifdef HAVE_STATISTICS
-    mnu_statistics = tool(QStringLiteral("mnu_statistics"), QStringLiteral("Statistics"), [] { ShowChildWindow(frm_statistics); }, true);
-#else
-    mnu_statistics = tool(QStringLiteral("mnu_statistics"), QStringLiteral("Statistics"), [] {}, false);
-#endif
+    auto tool = [this](const QString &name, const QString &caption, auto open) { return AddItem(Window1, name, caption, open); };
+    mnu_first = tool(QStringLiteral("mnu_first"), QStringLiteral("First Appearance"), [] { ShowChildWindow(frm_first); });
+    mnu_frequency = tool(QStringLiteral("mnu_frequency"), QStringLiteral("Frequency"), [] { ShowChildWindow(frm_frequency); });
+    mnu_guesses = tool(QStringLiteral("mnu_guesses"), QStringLiteral("Guesses"), [] { ShowChildWindow(frm_guesses); });
+    mnu_last = tool(QStringLiteral("mnu_last"), QStringLiteral("Last Drawn"), [] { ShowChildWindow(frm_last); });
+    mnu_numbers = tool(QStringLiteral("mnu_numbers"), QStringLiteral("Numbers"), [] { ShowChildWindow(frm_numbers); });
+    mnu_pair = tool(QStringLiteral("mnu_pair"), QStringLiteral("Pair Frequency"), [] { ShowChildWindow(frm_pairs); });
+    mnu_statistics = tool(QStringLiteral("mnu_statistics"), QStringLiteral("Statistics"), [] { ShowChildWindow(frm_statistics); });
 
     mnu_window = MainMenu1->addMenu(QStringLiteral("&Window"));
     mnu_window->setObjectName(QStringLiteral("mnu_window"));
