@@ -17,7 +17,6 @@ public:
     static TColor DistanceColour(int distance);
 
     // A text that stands for no value ("0" in the Drawn Numbers list): never coloured.
-    QString NoValueText() const { return noValue_; }
     void SetNoValueText(const QString &text);
 
     // Width of the frame in the highlight colour that marks a coloured cell of the

@@ -276,13 +276,6 @@ void TApplication::SetShowHint(bool value)
     }
 }
 
-void TApplication::SetHintColor(TColor color)
-{
-    hintColor_ = color;
-    if (THintWindow *window = HintWindow())
-        window->SetColor(color);
-}
-
 QWidget *TApplication::HintControl() const
 {
     return hintWindow_ && hintWindow_->isVisible() ? hintControl_.data() : nullptr;

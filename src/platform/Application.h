@@ -34,7 +34,6 @@ public:
 
     QString Title() const { return title_; }
     void SetTitle(const QString &title) { title_ = title; }
-    QString HelpFile() const { return helpFile_; }
     void SetHelpFile(const QString &file) { helpFile_ = file; }
     QIcon Icon() const { return icon_; }
     void SetIcon(const QIcon &icon);
@@ -44,8 +43,6 @@ public:
     int HintPause() const { return hintPause_; }
     void SetHintPause(int milliseconds);
     // Milliseconds a hint stays up while the mouse stays on its control.
-    int HintHidePause() const { return hintHidePause_; }
-    void SetHintHidePause(int milliseconds) { hintHidePause_ = std::max(0, milliseconds); }
     // Hints (tooltips) of the whole application on or off; switching cancels a hint showing.
     // Switching off frees the hint window; the next hint creates one of HintWindowClass.
     bool ShowHint() const { return showHint_; }
@@ -55,8 +52,6 @@ public:
     const THintWindowClass &HintWindowClass() const { return hintWindowClass_; }
     void SetHintWindowClass(THintWindowClass windowClass) { hintWindowClass_ = std::move(windowClass); }
     // The colour the application gives a hint window it creates (light yellow).
-    TColor HintColor() const { return hintColor_; }
-    void SetHintColor(TColor color);
     // The hint window now, if one was created (it belongs to the window of the control
     // whose hint it showed last, and goes with it).
     THintWindow *HintWindow() const { return qobject_cast<THintWindow *>(hintWindow_.data()); }
@@ -111,7 +106,6 @@ public:
     int Run();
     void Terminate(int exitCode = 0);
     bool Terminated() const { return terminated_; }
-    int ExitCode() const { return exitCode_; }
     // Frees every form the application owns (main form last).
     void DestroyForms();
 
@@ -128,10 +122,10 @@ private:
     QString helpFile_;
     QIcon icon_;
     int hintPause_ = 800;
-    int hintHidePause_ = 10000;
+    static constexpr int hintHidePause_ = 10000;
     bool showHint_ = true;
     THintWindowClass hintWindowClass_;
-    TColor hintColor_ = RGBColor(255, 255, 128);
+    static constexpr TColor hintColor_ = 0x0080FFFF;  // light yellow: red 255, green 255, blue 128
     QPointer<QWidget> hintWindow_;  // a plain QWidget pointer: it may be in its destructor
     QPointer<QWidget> hintControl_;
     class QTimer *hintHideTimer_ = nullptr;

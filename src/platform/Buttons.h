@@ -29,7 +29,6 @@ public:
     void SetKind(TBitBtnKind kind);
 
     // The picture; Qt derives the disabled look unless one is given.
-    QIcon Glyph() const { return icon(); }
     void SetGlyph(const QIcon &glyph);
     void SetGlyph(const QPixmap &normal, const QPixmap &disabled);
 

@@ -343,16 +343,6 @@ void FillBand(QPainter &p, const QRect &outer, const QRect &inner, const QColor 
 }
 } // namespace
 
-void TCanvas::FrameRect(const TRect &rect)
-{
-    QPainter *p = Painter();
-    QRect r = Normalised(rect.Left, rect.Top, rect.Right, rect.Bottom);
-    if (!p || r.isEmpty())
-        return;
-    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    FillBand(*p, r, r.adjusted(1, 1, -1, -1), ToQColor(brush_.Color()));
-}
-
 void TCanvas::Rectangle(int left, int top, int right, int bottom)
 {
     QPainter *p = Painter();

@@ -78,7 +78,6 @@ public:
     TFont(const QString &name, int height, TColor color = clBlack);
 
     QString Name() const { return name_; }
-    void SetName(const QString &name) { name_ = name; }
     int Height() const { return height_; }
     void SetHeight(int height) { height_ = height; }
     TColor Color() const { return color_; }
@@ -132,7 +131,6 @@ public:
     void LineTo(int x, int y);
 
     void FillRect(const TRect &rect);   // the brush only, no outline
-    void FrameRect(const TRect &rect);  // a one-pixel frame in the brush colour
     void Rectangle(int left, int top, int right, int bottom);
     void Rectangle(const TRect &rect) { Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom); }
     void Ellipse(int left, int top, int right, int bottom);

@@ -75,8 +75,6 @@ void TForm::ApplyCaption()
         subWindow_->setWindowTitle(caption_);
 }
 
-void TForm::SetClientWidth(int width) { SetClientSize(width, height()); }
-void TForm::SetClientHeight(int height) { SetClientSize(width(), height); }
 
 void TForm::SetClientSize(int width, int height)
 {

@@ -42,8 +42,6 @@ public:
 
     int ClientWidth() const { return width(); }
     int ClientHeight() const { return height(); }
-    void SetClientWidth(int width);
-    void SetClientHeight(int height);
     void SetClientSize(int width, int height);
 
     // Designed bounds of the window (outer position and size).
@@ -64,7 +62,6 @@ public:
     TWindowState WindowState() const;
     void SetWindowState(TWindowState state);
 
-    TPosition Position() const { return position_; }
     void SetPosition(TPosition position) { position_ = position; }
 
     bool ShowHint() const { return showHint_; }

@@ -63,8 +63,6 @@ public:
     int Width() const { return width(); }
     int Height() const { return height(); }
     virtual void SetBounds(int left, int top, int width, int height);
-    void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
-    void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
     void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
     void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
 

@@ -22,7 +22,6 @@ public:
     // The width the section is drawn with: the stored one, or up to the right edge for the last.
     int DrawnSectionWidth(int index) const;
 
-    bool AllowResize() const { return allowResize_; }
     void SetAllowResize(bool value) { allowResize_ = value; }
     void SetFont(const TFont &font);
 

@@ -183,15 +183,6 @@ void TPanel::SetBorderWidth(int width)
     update();
 }
 
-void TPanel::SetBevelWidth(int width)
-{
-    if (bevelWidth_ == width)
-        return;
-    bevelWidth_ = std::max(1, width);
-    AlignChildren(this);
-    update();
-}
-
 void TPanel::SetBevelOuter(TPanelBevel bevel)
 {
     if (bevelOuter_ == bevel)

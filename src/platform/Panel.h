@@ -39,8 +39,6 @@ public:
 
     int BorderWidth() const { return borderWidth_; }
     void SetBorderWidth(int width);
-    int BevelWidth() const { return bevelWidth_; }
-    void SetBevelWidth(int width);
     TPanelBevel BevelOuter() const { return bevelOuter_; }
     void SetBevelOuter(TPanelBevel bevel);
     TPanelBevel BevelInner() const { return bevelInner_; }
@@ -80,7 +78,7 @@ protected:
 
 private:
     int borderWidth_ = 0;
-    int bevelWidth_ = 1;
+    static constexpr int bevelWidth_ = 1;
     TPanelBevel bevelOuter_ = bvRaised;
     TPanelBevel bevelInner_ = bvNone;
     QString caption_;

@@ -51,23 +51,14 @@ void TLabel::SetCaption(const QString &caption)
 {
     caption_ = caption;
     setText(StripMnemonic(caption));
-    if (autoSize_)
-        adjustSize();
+    adjustSize();
 }
 
 void TLabel::SetFont(const TFont &font)
 {
     font_ = font;
     ApplyFont(this, font, QPalette::WindowText);
-    if (autoSize_)
-        adjustSize();
-}
-
-void TLabel::SetAutoSize(bool value)
-{
-    autoSize_ = value;
-    if (value)
-        adjustSize();
+    adjustSize();
 }
 
 TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)

@@ -23,8 +23,6 @@ public:
     void SetCaption(const QString &caption);
     const TFont &Font() const { return font_; }
     void SetFont(const TFont &font);
-    bool AutoSize() const { return autoSize_; }
-    void SetAutoSize(bool value);
 
     bool Visible() const { return isVisible(); }
     void SetVisible(bool visible) { setVisible(visible); }
@@ -36,7 +34,6 @@ public:
 private:
     QString caption_;
     TFont font_;
-    bool autoSize_ = true;
 };
 
 // A read-only, word-wrapped memo with a vertical scroll bar.
@@ -52,7 +49,6 @@ public:
     const TFont &Font() const { return font_; }
     void SetFont(const TFont &font);
     bool ReadOnly() const { return isReadOnly(); }
-    void SetReadOnly(bool value) { setReadOnly(value); }
 
     bool Visible() const { return isVisible(); }
     void SetVisible(bool visible) { setVisible(visible); }
@@ -70,8 +66,6 @@ public:
 
     QString Text() const { return text(); }
     void SetText(const QString &text) { setText(text); }
-    int MaxLength() const { return maxLength(); }
-    void SetMaxLength(int length) { setMaxLength(length > 0 ? length : 32767); }
     const TFont &Font() const { return font_; }
     void SetFont(const TFont &font);
     QString Hint() const { return toolTip(); }

@@ -438,16 +438,6 @@ void TStringGrid::SetDefaultRowHeight(int height)
     viewport()->update();
 }
 
-void TStringGrid::SetGridLineWidth(int width)
-{
-    width = std::max(width, 0);
-    if (width == gridLineWidth_)
-        return;
-    gridLineWidth_ = width;
-    UpdateScrollBars();
-    viewport()->update();
-}
-
 int TStringGrid::ColGap() const
 {
     return options_ & (goFixedVertLine | goVertLine) ? gridLineWidth_ : 0;
@@ -612,12 +602,6 @@ void TStringGrid::SetScrollBars(TScrollStyle style)
 void TStringGrid::SetColor(TColor color)
 {
     color_ = color;
-    viewport()->update();
-}
-
-void TStringGrid::SetFixedColor(TColor color)
-{
-    fixedColor_ = color;
     viewport()->update();
 }
 

@@ -92,10 +92,8 @@ public:
     void SetDefaultColWidth(int width);
     int ColWidths(int col) const;
     void SetColWidths(int col, int width);
-    int DefaultRowHeight() const { return defaultRowHeight_; }
     void SetDefaultRowHeight(int height);
-    int GridLineWidth() const { return gridLineWidth_; }
-    void SetGridLineWidth(int width);
+    static constexpr int GridLineWidth() { return gridLineWidth_; }
 
     int Row() const { return row_; }
     // Moves the current row (scrolling it into view) and raises OnClick; the same row does nothing.
@@ -116,9 +114,8 @@ public:
     void SetScrollBars(TScrollStyle style);
 
     TColor Color() const { return color_; }
+    static constexpr TColor FixedColor() { return fixedColor_; }
     void SetColor(TColor color);
-    TColor FixedColor() const { return fixedColor_; }
-    void SetFixedColor(TColor color);
     const TFont &Font() const { return font_; }
     void SetFont(const TFont &font);
     // A disabled grid still scrolls (wheel, scroll bars) so its rows can be looked
@@ -220,7 +217,7 @@ private:
     int fixedRows_ = 1;
     int defaultColWidth_ = 64;
     int defaultRowHeight_ = 24;
-    int gridLineWidth_ = 1;
+    static constexpr int gridLineWidth_ = 1;
     int row_ = 1;
     int col_ = 1;
     int topRow_ = 1;
@@ -228,7 +225,7 @@ private:
     TGridOptions options_ = DefaultGridOptions;
     TScrollStyle scrollBars_ = ssBoth;
     TColor color_ = clWindow;
-    TColor fixedColor_ = clBtnFace;
+    static constexpr TColor fixedColor_ = clBtnFace;
     TFont font_;
     TCanvas canvas_;
     bool syncingBars_ = false;

@@ -26,7 +26,6 @@ public:
 
     int16_t ClickCounter() const { return clickCounter_; }
     bool KeyFlag() const { return keyFlag_; }
-    bool ActivatedFlag() const { return activated_; }
     // True while OK waits for a key with every control hidden.
     bool Waiting() const { return waiting_; }
 
