@@ -1,5 +1,7 @@
 #include "controls/Progress.h"
 
+#include "platform/Handler.h"
+
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
@@ -235,7 +237,8 @@ void TProgressBar::DrawText(int fill, int rest, bool solid)
 
 void TProgressBar::Paint()
 {
-    try {
+    // A failure is reported; the image keeps the picture and the next paint copies it again.
+    RunHandler([&] {
         if (FitImage())
             DrawImage();
         imageCanvas_.Release();
@@ -249,9 +252,7 @@ void TProgressBar::Paint()
             p->setCompositionMode(QPainter::CompositionMode_SourceOver);
             p->drawImage(QPoint(1, 1), image_);
         }
-    } catch (...) {
-        // The image keeps the picture; the next paint copies it again.
-    }
+    });
 }
 
 void TProgressBar::ColorChanged()
