@@ -1,6 +1,6 @@
 #include "controls/Rptgrid.h"
 
-#include "data/draw_statistics.h"
+#include "data/repeat_distance.h"
 
 TRepeatGrid::TRepeatGrid(QWidget *parent) : TStringGrid(parent) {}
 

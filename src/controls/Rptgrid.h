@@ -1,11 +1,11 @@
 #pragma once
 
-#include "data/draw_statistics.h"
+#include "data/repeat_distance.h"
 #include "platform/StringGrid.h"
 
 // A string grid that colours a cell whose text stands in a non-fixed cell of one of
 // the four rows above it, by the distance to the nearest such row (RepeatDistance,
-// data/draw_statistics.h). All text is black.
+// data/repeat_distance.h). All text is black.
 class TRepeatGrid : public TStringGrid {
     Q_OBJECT
 public:

@@ -53,7 +53,7 @@ protected:
     QImage image;
 };
 
-// The rule itself is RepeatDistance's (tests/data/draw_statistics_test.cpp); here its
+// The rule itself is RepeatDistance's (tests/data/repeat_distance_test.cpp); here its
 // distances become colours: rows 2 to 5 repeat their first ball at distances 1 to 4.
 TEST_F(RepeatGridTest, EachDistanceHasItsColour)
 {

@@ -384,7 +384,7 @@ TEST(StringGridColumns, ColFromCodeScrollsTheColumnIntoView)
 
 }  // namespace
 
-#include "data/draw_statistics.h"
+#include "data/repeat_distance.h"
 #include "platform/Convert.h"
 
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "data/draw_statistics.h"
+#include "data/repeat_distance.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "data/draw_statistics.h"
+#include "data/repeat_distance.h"
 
 int RepeatDistance(const TCellSource &cells, int column, int row, const TRepeatArea &area, QStringView noValue)
 {

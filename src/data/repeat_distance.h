@@ -5,8 +5,7 @@
 #include <QString>
 #include <QStringView>
 
-// Calculations over the draws for the windows to show. Plain functions: the windows
-// only format what they return.
+// The repeat colouring of the draw lists: which earlier row holds the same number.
 
 // How many rows up the repeat colouring of the draw lists looks.
 constexpr int RepeatLookBack = 4;
