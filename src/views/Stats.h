@@ -78,7 +78,3 @@ private:
 };
 
 extern Tfrm_statistics *frm_statistics;
-
-// The lines the window shows below the table: each test's result or why it was not
-// made, one sentence of what that means, and the gap check with calendar dates.
-QStringList StatisticsReport(const TDrawStatistics &statistics);

@@ -9,32 +9,6 @@
 
 #include <QTest>
 
-QByteArray FileOf(const DrawRows &draws, int from, int howMany)
-{
-    QByteArray out("[Number Information]\r\nfrom=" + QByteArray::number(from) + "\r\nhow many=" + QByteArray::number(howMany) +
-                   "\r\n[user numbers]\r\n");
-    for (size_t i = 0; i < draws.size(); ++i) {
-        out += QByteArray::number(static_cast<int>(i) + 1) + '=';
-        for (int v : draws[i])
-            out += QByteArray::number(v) + ' ';
-        out += "\r\n";
-    }
-    return out;
-}
-
-DrawRows SampleDraws(int n)
-{
-    DrawRows draws;
-    for (int d = 1; d <= n; ++d) {
-        std::vector<int> row;
-        for (int j = 0; j < 6; ++j)
-            row.push_back((d * 7 + j * 8) % 49 + 1);
-        row.push_back((d * 3) % 49 + 1);
-        draws.push_back(row);
-    }
-    return draws;
-}
-
 void Click(TBitBtn *button)
 {
     ASSERT_TRUE(button->isVisible() && button->isEnabled()) << button->objectName().toStdString();

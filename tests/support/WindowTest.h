@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/Draws.h"
 #include "support/RecordingDialogs.h"
 #include "support/TestSupport.h"
 
@@ -15,16 +16,7 @@ class TBitBtn;
 class TLotteryTicket;
 class TStringGrid;
 
-// Builders and actions shared by the window tests.
-
-
-// Draws as rows of ball numbers, draw 1 first; the last number of a row is the bonus.
-using DrawRows = std::vector<std::vector<int>>;
-
-// LOTNUM.INI holding the draws, laid out as the program writes it.
-QByteArray FileOf(const DrawRows &draws, int from = 49, int howMany = 7);
-// n draws of six different main numbers and a bonus, changing from draw to draw.
-DrawRows SampleDraws(int n);
+// Actions shared by the window tests.
 
 // A left click on a button, which must be visible and enabled.
 void Click(TBitBtn *button);

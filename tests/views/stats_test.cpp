@@ -126,39 +126,4 @@ TEST_F(StatisticsWindow, CalculateFillsTheTableAHeaderSortsByValueAndADoubleClic
     EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
-// The report of a long fair-looking run: both tests made, one plain sentence, no gaps.
-TEST(StatisticsReport, ManyDrawsGiveBothTestsAndTheirMeaning)
-{
-    TIntegerGrid grid;
-    const DrawRows draws = SampleDraws(600);
-    for (size_t d = 0; d < draws.size(); ++d)
-        for (size_t p = 0; p < draws[d].size(); ++p)
-            grid.SetValue(static_cast<uint16_t>(d + 1), static_cast<uint16_t>(p + 1), static_cast<int16_t>(draws[d][p]));
-    const QStringList lines = StatisticsReport(CalculateStatistics(grid, 49, 7));
-    ASSERT_GE(lines.size(), 5);
-    EXPECT_EQ(lines[0], "600 draws held, up to draw 600 of " + DateToStr(DateOfDrawNumber(600)) + ".");
-    EXPECT_TRUE(lines[1].startsWith("Numbers: chi-square ")) << lines[1].toStdString();
-    EXPECT_TRUE(lines[1].contains("with 48 degrees of freedom, p ")) << lines[1].toStdString();
-    EXPECT_TRUE(lines[2].contains("with 1175 degrees of freedom, p ")) << lines[2].toStdString();
-    // The pattern of these draws puts pairs together far more than chance would.
-    EXPECT_TRUE(lines[3].startsWith("A fair game gives pair counts as uneven as these in less than 0.1% of cases, so check the results"))
-        << lines[3].toStdString();
-    EXPECT_TRUE(lines[3].endsWith("past draws do not change the chances of the next draw, in which every number is as likely as any other."));
-    EXPECT_EQ(lines[4], "No draws are missing between draw 1 and draw 600.");
-}
-
-// A draw of seven numbers, one of them outside the game, is listed as short of numbers
-// from the game, not as short of numbers.
-TEST(StatisticsReport, AShortDrawIsNamedAsShortOfTheGamesNumbers)
-{
-    TIntegerGrid grid;
-    const int draw[] = {1, 2, 3, 4, 5, 6, 99};
-    for (uint16_t p = 1; p <= 7; ++p)
-        grid.SetValue(1, p, static_cast<int16_t>(draw[p - 1]));
-    const QStringList lines = StatisticsReport(CalculateStatistics(grid, 49, 7));
-    ASSERT_GE(lines.size(), 2);
-    EXPECT_EQ(lines[lines.size() - 2], "Draws with fewer than 7 numbers from 1 to 49:");
-    EXPECT_EQ(lines.last(), "    draw 1 (" + DateToStr(DateOfDrawNumber(1)) + ")");
-}
-
 } // namespace

@@ -1,0 +1,34 @@
+#include "support/Draws.h"
+
+QByteArray FileOf(const DrawRows &draws, int from, int howMany)
+{
+    QByteArray out("[Number Information]\r\nfrom=" + QByteArray::number(from) + "\r\nhow many=" + QByteArray::number(howMany) +
+                   "\r\n[user numbers]\r\n");
+    for (size_t i = 0; i < draws.size(); ++i) {
+        out += QByteArray::number(static_cast<int>(i) + 1) + '=';
+        for (int v : draws[i])
+            out += QByteArray::number(v) + ' ';
+        out += "\r\n";
+    }
+    return out;
+}
+
+DrawRows SampleDraws(int n)
+{
+    DrawRows draws;
+    for (int d = 1; d <= n; ++d) {
+        std::vector<int> row;
+        for (int j = 0; j < 6; ++j)
+            row.push_back((d * 7 + j * 8) % 49 + 1);
+        row.push_back((d * 3) % 49 + 1);
+        draws.push_back(row);
+    }
+    return draws;
+}
+
+void FillGrid(TIntegerGrid &grid, const DrawRows &draws)
+{
+    for (size_t d = 0; d < draws.size(); ++d)
+        for (size_t p = 0; p < draws[d].size(); ++p)
+            grid.SetValue(static_cast<uint16_t>(d + 1), static_cast<uint16_t>(p + 1), static_cast<int16_t>(draws[d][p]));
+}
