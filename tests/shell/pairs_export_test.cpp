@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <algorithm>
@@ -60,6 +61,20 @@ QByteArray ExpectedCsv(const DrawRows &draws, int highest)
     return csv;
 }
 
+// How many pixels differ between two pictures of one size (-1: the sizes differ).
+int Differing(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return -1;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int column = 0; column < x.width(); ++column)
+            n += (x.pixel(column, row) | 0xFF000000u) != (y.pixel(column, row) | 0xFF000000u);
+    return n;
+}
+
 } // namespace
 
 TEST_F(PairsExportTest, ExportsEveryPairOfTheGamesNumbersOnceCounted)
@@ -86,4 +101,27 @@ TEST_F(PairsExportTest, AGameOfFewerNumbersExportsItsPairsOnly)
     const QByteArray csv = Export();
     EXPECT_EQ(csv.count('\n'), 1 + 10 * 9 / 2);
     EXPECT_EQ(csv, ExpectedCsv(draws, 10));
+}
+
+// Save Picture writes the chart alone; on screen the crosshair stays over it.
+TEST_F(PairsExportTest, SavePictureLeavesOutTheCrosshair)
+{
+    Open(SampleDraws(20));
+    Calculate();
+    TScatterChart *chart = frm_pairs->ScatterChart1;
+    const QImage chartAlone = chart->Picture().copy();  // on screen before the mouse came
+    const QPoint hover(chart->LeftMargin() + chart->Width() / 3, chart->Height() / 3);
+    QTest::mouseMove(chart, hover);
+    ASSERT_EQ(chart->MouseX(), hover.x());
+    const QImage shown = chart->Picture().copy();
+    ASSERT_GT(Differing(shown, chartAlone), 0) << "no crosshair to leave out";
+    EXPECT_EQ(shown.pixel(hover * shown.devicePixelRatio()) | 0xFF000000u, qRgb(0, 0, 0));
+
+    const QString path = dir.FilePath(QStringLiteral("pairs.png"));
+    modal.AnswerFile(path);
+    frm_mdi->mnu_file_picture->trigger();
+    const QImage png(path);
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(Differing(png, chartAlone), 0);
+    EXPECT_EQ(Differing(chart->Picture(), shown), 0) << "the crosshair stays on screen";
 }
