@@ -3,6 +3,7 @@
 #include "data/results_table.h"
 #include "platform/Canvas.h"
 #include "platform/Colour.h"
+#include "platform/Exportable.h"
 #include "platform/GraphicControl.h"
 #include "platform/RealInteger.h"
 
@@ -23,7 +24,7 @@ using TClickChartCellEvent = std::function<void(int16_t row, int16_t column)>;
 // it onto the control's surface and draws the crosshair over it, so a mouse move
 // costs one copy and six lines. Setters that change the picture redraw at once;
 // a caller filling many cells turns DrawEnabled off first and on afterwards.
-class TScatterChart : public TGraphicControl {
+class TScatterChart : public TGraphicControl, public IChartPicture {
     Q_OBJECT
 public:
     static constexpr int16_t None = -666;  // an unset position
@@ -71,6 +72,8 @@ public:
 
     // The retained picture, without the crosshair.
     const QImage &Bitmap();
+    // What Save Picture writes: the same.
+    const QImage &ChartPicture() override { return Bitmap(); }
     // How many times the picture was rebuilt (for tests and benchmarks).
     int RedrawCount() const { return redraws_; }
 

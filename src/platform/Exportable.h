@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QImage;
 class TCellSource;
 class TGraphicControl;
 class TStringGrid;
@@ -27,6 +28,15 @@ public:
     virtual TExportTable ExportTable() const { return {}; }
     // The chart Save Picture writes; nullptr where the window has none.
     virtual TGraphicControl *ExportChart() const { return nullptr; }
+};
+
+// A chart that draws more over its picture on screen than the chart (a crosshair that
+// follows the mouse): Save Picture writes ChartPicture, the chart alone, in place of the
+// control's picture.
+class IChartPicture {
+public:
+    virtual ~IChartPicture() = default;
+    virtual const QImage &ChartPicture() = 0;
 };
 
 // A grid's rows below its fixed rows under the given titles (the fixed row's texts

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -85,25 +84,6 @@ ReadOutcome ReadWholeFile(const QString &fileName, QByteArray &bytes)
         return ReadOutcome::Failed;
     }
     return ReadOutcome::Read;
-}
-
-void WriteWholeFile(const QString &fileName, const QByteArray &bytes)
-{
-    const auto fail = [&] {
-        throw Exception(FormatMessage(QStringLiteral("Unable to write to %s"), QFileInfo(fileName).absoluteFilePath()));
-    };
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        fail();
-    // A buffered write that failed (a full disk) can still let commit() succeed: every
-    // byte must have reached the file before the old one is replaced.
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError
-        || file.size() != bytes.size()) {
-        file.cancelWriting();
-        fail();
-    }
-    if (!file.commit())
-        fail();
 }
 
 void TIniFile::EnsureLoaded()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SaveFile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -8,15 +10,12 @@
 #include <utility>
 #include <vector>
 
-// Whole-file reading and writing for the program's data files.
+// Whole-file reading for the program's data files (the writing is in platform/SaveFile.h).
 enum class ReadOutcome { Read, Missing, Failed };
 constexpr qsizetype MaxReadableFileSize = 16 * 1024 * 1024;
 // Reads a regular file of at most MaxReadableFileSize bytes. Anything else that exists
 // under the name (a FIFO, a device, a directory, a larger file) is Failed, unopened.
 ReadOutcome ReadWholeFile(const QString &fileName, QByteArray &bytes);
-// Replaces the file atomically, every byte checked to have been written; on failure the
-// old file is untouched and Exception "Unable to write to %s" (the full name) is raised.
-void WriteWholeFile(const QString &fileName, const QByteArray &bytes);
 
 // An INI file: sections in square brackets holding key=value lines.
 // Names match without regard to case; a duplicate key reads as its first occurrence.

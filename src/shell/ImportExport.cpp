@@ -123,7 +123,9 @@ void SavePicture(TGraphicControl &chart, const QString &title)
         return;
     QByteArray png;
     QBuffer buffer(&png);
-    const QImage &picture = chart.Picture();
+    // The chart alone, without what follows the mouse over it on screen.
+    auto *own = dynamic_cast<IChartPicture *>(&chart);
+    const QImage &picture = own ? own->ChartPicture() : chart.Picture();
     if (picture.isNull() || !buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
         throw Exception(FormatMessage(QStringLiteral("Unable to write to %s"), QFileInfo(name).absoluteFilePath()));
     WriteWholeFile(name, png);

@@ -6,6 +6,7 @@
 #include "data/results_file.h"
 #include "platform/Application.h"
 #include "platform/Buttons.h"
+#include "platform/CellSource.h"
 #include "platform/Convert.h"
 #include "platform/Dialogs.h"
 #include "platform/Panel.h"
@@ -14,8 +15,40 @@
 #include <QPointer>
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 Tfrm_pairs *frm_pairs = nullptr;
+
+// The counts as File, Export writes them: a row for each pair of the numbers 1 to highest,
+// first below second, with its count (whole: the chart's cells stop at 32,767).
+class TPairCells final : public TCellSource {
+public:
+    TPairCells(const TPairCounts &counts, int highest)
+    {
+        rows_.reserve(static_cast<size_t>(highest * (highest - 1) / 2));
+        for (int first = 1; first < highest; ++first)
+            for (int second = first + 1; second <= highest; ++second)
+                rows_.push_back({first, second, counts.Count(first, second)});
+    }
+
+    int RowCount() const override { return static_cast<int>(rows_.size()); }
+
+    QString CellText(int column, int row) const override
+    {
+        if (row < 0 || row >= RowCount() || column < 0 || column > 2)
+            return QString();
+        const Row &r = rows_[static_cast<size_t>(row)];
+        return QString::number(column == 0 ? r.first : column == 1 ? r.second : r.count);
+    }
+
+private:
+    struct Row {
+        int first;
+        int second;
+        int32_t count;
+    };
+    std::vector<Row> rows_;
+};
 
 Tfrm_pairs::Tfrm_pairs(QWidget *parent) : TForm(parent)
 {
@@ -88,6 +121,8 @@ Tfrm_pairs::Tfrm_pairs(QWidget *parent) : TForm(parent)
     AlignChildren(this);
 }
 
+Tfrm_pairs::~Tfrm_pairs() = default;
+
 void Tfrm_pairs::btn_calculateClick()
 {
     if (calculating_)
@@ -109,6 +144,7 @@ void Tfrm_pairs::btn_calculateClick()
     } restore{self};
 
     ScatterChart1->ClearCounts();
+    pairCells_.reset();
     ScatterChart1->SetDrawEnabled(false);  // counting does not redraw; the old picture stays
 
     static const TIntegerGrid noDraws;
@@ -130,6 +166,7 @@ void Tfrm_pairs::btn_calculateClick()
     if (!self)
         return;
 
+    pairCells_ = std::make_unique<TPairCells>(counts, EffectiveHighestNumber());
     for (int low = 1; low <= counts.HighestLow(); ++low)
         for (int high = low; high <= counts.HighestHigh(); ++high)
             if (const int32_t n = counts.Count(low, high); n > 0)
@@ -150,6 +187,17 @@ void Tfrm_pairs::ScatterChart1Click(int16_t row, int16_t column)
                    QStringLiteral(")") + QStringLiteral(" has occured ") + IntToStr(ScatterChart1->GetCount(row, column)) +
                    QStringLiteral(" times"),
                mtInformation, mbOK);
+}
+
+TExportTable Tfrm_pairs::ExportTable() const
+{
+    TExportTable table;
+    if (!pairCells_)
+        return table;
+    table.Titles = QStringList{QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Count")};
+    table.Cells = pairCells_.get();
+    table.RowCount = pairCells_->RowCount();
+    return table;
 }
 
 TGraphicControl *Tfrm_pairs::ExportChart() const

@@ -4,12 +4,14 @@
 #include "platform/Form.h"
 
 #include <cstdint>
+#include <memory>
 
 class TPanel;
 class TBitBtn;
 class TProgressBar;
 class TScatterChart;
 class QLabel;
+class TPairCells;
 
 // The Pair Frequency window: how many times each pair of numbers was drawn together,
 // as a shaded grid (row = the smaller number, column = the larger); pressing a cell
@@ -18,6 +20,7 @@ class Tfrm_pairs : public TForm, public IExportable {
     Q_OBJECT
 public:
     explicit Tfrm_pairs(QWidget *parent = nullptr);
+    ~Tfrm_pairs() override;
 
     // Controls, by their names.
     TPanel *Panel1 = nullptr;
@@ -36,11 +39,15 @@ public:
     void btn_calculateClick();
     void ScatterChart1Click(int16_t row, int16_t column);
 
-    // What File, Save Picture writes (the window has no table).
+    // File, Export: "First", "Second", "Count", then a row for each pair of the game's
+    // numbers, the first below the second, in order; empty until a calculation is done.
+    TExportTable ExportTable() const override;
+    // What File, Save Picture writes.
     TGraphicControl *ExportChart() const override;
 
 private:
     bool calculating_ = false;
+    std::unique_ptr<TPairCells> pairCells_;  // the counts of the last calculation
 };
 
 extern Tfrm_pairs *frm_pairs;
