@@ -129,4 +129,10 @@ void WriteWholeFile(const QString &fileName, const QByteArray &bytes)
         ::unlink(temporary.constData());
         fail();
     }
+    // The rename is on the disk once the folder is: a crash just after it cannot bring the
+    // old file back. A folder that cannot be opened or synced keeps the save as done.
+    if (const int dirFd = ::open(directory.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
 }
