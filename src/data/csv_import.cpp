@@ -2,12 +2,12 @@
 
 #include "data/draw_calendar.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <csv.h>
 #include <map>
 #include <optional>
@@ -15,6 +15,21 @@
 namespace {
 
 // ---- Bytes to rows ---------------------------------------------------------------------
+
+// Lines end in LF, CR LF or CR alone (old Mac files); a CR LF pair is one line end.
+const char *LineEnd(const char *p, const char *end)
+{
+    while (p < end && *p != '\n' && *p != '\r')
+        ++p;
+    return p;
+}
+
+const char *PastLineEnd(const char *lineEnd, const char *end)
+{
+    if (lineEnd == end)
+        return end;
+    return lineEnd[0] == '\r' && lineEnd + 1 < end && lineEnd[1] == '\n' ? lineEnd + 2 : lineEnd + 1;
+}
 
 bool IsBlank(const char *begin, const char *end, char delimiter)
 {
@@ -113,10 +128,10 @@ bool Parse(const TextBytes &text, char delimiter, TCsvTable &table, int maxLines
     const char *end = data + text.bytes.size();
     const char *p = data;
     while (p < end) {
-        const char *nl = static_cast<const char *>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-        const char *next = nl ? nl + 1 : end;
+        const char *lineEnd = LineEnd(p, end);
+        const char *next = PastLineEnd(lineEnd, end);
         ++state.line;
-        if (!state.inRow && !IsBlank(p, nl ? nl : end, delimiter)) {
+        if (!state.inRow && !IsBlank(p, lineEnd, delimiter)) {
             state.inRow = true;
             state.rowStart = state.line;
         }
@@ -322,22 +337,51 @@ std::optional<int> BallOf(QStringView text)
     return t.toInt();
 }
 
-// Headings of columns that hold numbers but no balls.
-bool IsOtherNumberHeading(const QString &heading)
-{
-    QString h = heading.toLower().trimmed();
-    h.remove(QLatin1String("drawn"));
-    if (h == QLatin1String("no") || h == QLatin1String("nr") || h == QLatin1String("id") || h == QLatin1String("#"))
-        return true;
-    for (const char *word : {"draw", "set", "machine", "jackpot", "winner", "prize", "week", "seq"})
-        if (h.contains(QLatin1String(word)))
-            return true;
-    return false;
-}
+// What a column's heading says it holds.
+enum class THeading {
+    Unknown,   // no heading, or one that names nothing known
+    Ball,      // a main ball: "Ball 1", "N1", "Zahl 1", "1"
+    Bonus,     // the bonus ball, drawn from the same balls: "Bonus Ball", "Jolly", "Zusatzzahl"
+    Extra,     // a number of the draw's own, from other balls: "Superzahl", "Lucky Star 1", "Powerball"
+    Other,     // a number that is no ball at all: draw number, ball set, machine, jackpot
+};
 
-bool IsBonusHeading(const QString &heading)
+THeading HeadingKind(const QString &heading)
 {
-    return heading.toLower().contains(QLatin1String("bonus"));
+    const QString lower = heading.toLower().trimmed();
+    if (lower.isEmpty())
+        return THeading::Unknown;
+    // Letters and digits only: "Lucky Star 1" and "LuckyStar1" read alike.
+    QString h;
+    for (const QChar c : lower)
+        if (c.isLetterOrNumber())
+            h += c;
+    static const QRegularExpression drawNumber(QStringLiteral("draw\\s*[-_.]?\\s*(number|num|no|nr|id|#)(?![a-z])"));
+    if (lower.contains(drawNumber) || h.contains(QLatin1String("drawnumber")))
+        return THeading::Other;
+    if (h == QLatin1String("no") || h == QLatin1String("nr") || h == QLatin1String("id") || lower == QLatin1String("#") ||
+        h == QLatin1String("number"))
+        return THeading::Other;
+    // "Drawn" as in "Drawn 1" names a ball; "draw" elsewhere a draw.
+    QString withoutDrawn = h;
+    withoutDrawn.remove(QLatin1String("drawn"));
+    for (const char *word : {"draw", "set", "machine", "jackpot", "winner", "prize", "week", "seq"})
+        if (withoutDrawn.contains(QLatin1String(word)))
+            return THeading::Other;
+    for (const char *word : {"superzahl", "super6", "spiel77", "joker", "star", "euronum", "euronr", "eurozahl", "megaball",
+                             "powerball", "thunderball", "reintegro", "chance"})
+        if (h.contains(QLatin1String(word)))
+            return THeading::Extra;
+    if (h == QLatin1String("mega") || h == QLatin1String("euro"))
+        return THeading::Extra;
+    for (const char *word : {"bonus", "jolly", "zusatz", "complement", "additional"})
+        if (h.contains(QLatin1String(word)))
+            return THeading::Bonus;
+    static const QRegularExpression shortBall(QStringLiteral("^(drawn|main)?[a-z]{0,2}[0-9]{1,2}$"));
+    for (const char *word : {"ball", "zahl", "num", "nummer", "numero"})
+        if (h.contains(QLatin1String(word)))
+            return THeading::Ball;
+    return h.contains(shortBall) ? THeading::Ball : THeading::Unknown;
 }
 
 // True when the values step by one from row to row, as a draw counter does.
@@ -371,13 +415,12 @@ TCsvTable ReadCsv(const QByteArray &bytes, const TCsvProgress &progress)
         const char *end = p + text.bytes.size();
         while (p < end) {
             ++line;
-            const char *nl = static_cast<const char *>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-            const char *lineEnd = nl ? nl : end;
+            const char *lineEnd = LineEnd(p, end);
             if (lineEnd - p > MaxCsvLineLength)
                 throw ECsvError(QStringLiteral("Line %1 is longer than %2 characters: the file is not a list of draws.")
                                     .arg(line)
                                     .arg(MaxCsvLineLength));
-            p = nl ? nl + 1 : end;
+            p = PastLineEnd(lineEnd, end);
         }
     }
     if (text.bytes.trimmed().isEmpty())
@@ -490,24 +533,50 @@ TColumnGuess DetectColumns(const TCsvTable &table, int perDraw, int highest)
             c.DateColumn = col;
     }
 
+    // How many fields of each sample row hold a ball: a 0 beside the balls of a draw rules its
+    // column out, a row of zeros (a draw missing from a list) says nothing.
+    std::vector<int> ballsInRow(sampleEnd, 0);
+    for (size_t r = first; r < sampleEnd; ++r)
+        for (const QString &f : table.Rows[r].Fields) {
+            const std::optional<int> v = BallOf(f);
+            ballsInRow[r] += v && *v >= 1 && *v <= highest ? 1 : 0;
+        }
+
+    // Columns that may be balls, in file order; ruled-out columns are never offered. A heading
+    // that names a ball over values that cannot be balls keeps its column, but is asked about.
     std::vector<int> candidates;
     int bonus = -1;
+    bool doubtful = false;
+    bool headedBalls = false;
+    std::vector<THeading> kinds(static_cast<size_t>(width), THeading::Unknown);
     for (int col = 0; col < width; ++col) {
-        if (col == c.DateColumn || IsOtherNumberHeading(heading(col)))
+        const THeading kind = HeadingKind(heading(col));
+        kinds[static_cast<size_t>(col)] = kind;
+        headedBalls = headedBalls || kind == THeading::Ball;
+        if (col == c.DateColumn || kind == THeading::Other || kind == THeading::Extra)
             continue;
         size_t hits = 0;
+        bool zero = false;
         std::vector<int> values;
         for (size_t r = first; r < sampleEnd; ++r) {
             const std::optional<int> v = BallOf(FieldOf(table.Rows[r], col));
             if (v && *v >= 1 && *v <= highest) {
                 ++hits;
                 values.push_back(*v);
+            } else if (v && *v == 0 && ballsInRow[r] >= perDraw - 1) {
+                zero = true;
             }
         }
-        if (!mostRows(hits) || CountsByOne(values))
+        const bool balls = mostRows(hits) && !zero;
+        if (kind == THeading::Ball || kind == THeading::Bonus) {
+            if (hits == 0)
+                continue;   // no number in it, such as "Balls drawn order" written as text
+            doubtful = doubtful || !balls;
+        } else if (!balls || CountsByOne(values)) {
             continue;
+        }
         candidates.push_back(col);
-        if (bonus < 0 && IsBonusHeading(heading(col)))
+        if (bonus < 0 && kind == THeading::Bonus)
             bonus = col;
     }
     if (bonus >= 0 && perDraw >= 1) {
@@ -522,16 +591,27 @@ TColumnGuess DetectColumns(const TCsvTable &table, int perDraw, int highest)
             if (static_cast<int>(c.NumberColumns.size()) < perDraw)
                 c.NumberColumns.push_back(col);
     }
+    // Where the header names the balls, a column it does not name is taken by its values alone.
+    for (const int col : c.NumberColumns)
+        doubtful = doubtful || (headedBalls && col >= 0 && kinds[static_cast<size_t>(col)] == THeading::Unknown);
     if (c.DateColumn >= 0)
         c.DateOrder = DetectDateOrder(table, c.DateColumn, static_cast<int>(first));
-    guess.Certain = c.DateColumn >= 0 && static_cast<int>(c.NumberColumns.size()) == perDraw &&
-                    std::find(c.NumberColumns.begin(), c.NumberColumns.end(), -1) == c.NumberColumns.end();
+    const bool allFound = std::find(c.NumberColumns.begin(), c.NumberColumns.end(), -1) == c.NumberColumns.end();
+    // The main balls and nothing else that could be the bonus: the file is certain to have none.
+    c.NoBonusColumn = bonus < 0 && perDraw >= 2 && c.DateColumn >= 0 && !doubtful && allFound &&
+                      static_cast<int>(c.NumberColumns.size()) == perDraw - 1;
+    guess.Certain = c.DateColumn >= 0 && !doubtful && allFound &&
+                    (static_cast<int>(c.NumberColumns.size()) == perDraw || c.NoBonusColumn);
     return guess;
 }
 
 TCsvDraws ReadDraws(const TCsvTable &table, const TCsvColumns &columns, int perDraw, int highest)
 {
     TCsvDraws result;
+    if (columns.NoBonusColumn) {
+        result.NoBonusColumn = true;   // nothing rather than draws without their bonus
+        return result;
+    }
     std::map<int, int> lineOfDraw;
     const TDateTime firstDraw = FirstDrawDate();
     const TDateTime lastDraw = LastCalendarDate();
@@ -615,6 +695,7 @@ TImportPlan ClassifyDraws(const TCsvDraws &draws, const TCellSource &held, int h
 {
     TImportPlan plan;
     plan.Rejected = draws.Rejected;
+    plan.NoBonusColumn = draws.NoBonusColumn;
     heldDraws = std::min(heldDraws, held.RowCount());
     for (const TImportedDraw &d : draws.Draws) {
         if (d.Draw > heldDraws) {
@@ -650,5 +731,7 @@ TCsvDraws ReadDrawsFromCsv(const QByteArray &bytes, int perDraw, int highest, co
     if (!guess.Certain)
         throw ECsvError(QStringLiteral("The columns of the file cannot be told: no date column and %1 columns of ball numbers were found.")
                             .arg(perDraw));
+    if (guess.Columns.NoBonusColumn)
+        throw ECsvError(QStringLiteral("The file has no bonus ball column: its draws cannot be read."));
     return ReadDraws(table, guess.Columns, perDraw, highest);
 }

@@ -42,7 +42,7 @@ using TCsvProgress = std::function<void(qint64 done, qint64 total)>;
 
 // Parses the bytes (UTF-8 with or without a byte order mark, UTF-16 with one, or
 // Latin-1), with the delimiter that fits the first lines best: comma, semicolon or tab.
-// Raises ECsvError for an empty file, binary data, a line over MaxCsvLineLength or a
+// Lines end in LF, CR LF or CR alone, also inside quoted fields. Raises ECsvError for an empty file, binary data, a line over MaxCsvLineLength or a
 // quoted field that is never closed.
 TCsvTable ReadCsv(const QByteArray &bytes, const TCsvProgress &progress = {});
 
@@ -62,6 +62,9 @@ struct TCsvColumns {
     int DateColumn = -1;
     std::vector<int> NumberColumns;
     TDateOrder DateOrder = TDateOrder::DMY;
+    // The file has the main balls but no bonus ball (NumberColumns holds one column fewer):
+    // nothing can be imported from it.
+    bool NoBonusColumn = false;
 };
 
 struct TColumnGuess {
@@ -73,8 +76,13 @@ struct TColumnGuess {
 // Finds the header row, the date column, the order of numeric dates and the perDraw
 // number columns (balls from 1 to highest) from the first rows of the table. The common
 // layout (a date, the balls, the bonus, then other columns such as ball set, machine or
-// draw number) needs no questions; columns headed as draw numbers, ball sets or machines,
-// and columns that count up or down by one from row to row, are no balls.
+// draw number) needs no questions. Never balls, whatever their values: columns headed as
+// draw numbers, ball sets or machines, columns headed as numbers drawn apart from the balls
+// (Superzahl, Lucky Star, Powerball), columns that hold a 0 beside a draw's balls, and,
+// without such a heading, columns that count up or down by one from row to row. Not
+// certain: a column headed as a ball over values that cannot be balls, and a column taken
+// for a ball by its values where the header names the balls but not it. Where the main
+// balls are found and no column can be the bonus, the guess is certain with NoBonusColumn.
 TColumnGuess DetectColumns(const TCsvTable &table, int perDraw, int highest);
 
 // The order of numeric dates under which most of the column's dates (of its first 500
@@ -96,13 +104,14 @@ struct TRejectedRow {
 struct TCsvDraws {
     std::vector<TImportedDraw> Draws;   // in draw order
     std::vector<TRejectedRow> Rejected; // in line order
+    bool NoBonusColumn = false;         // read with NoBonusColumn: no draws, no rows rejected
 };
 
 // Turns each data row into a draw through the draw calendar. A row is rejected, with the
 // reason, when its date cannot be read, is no draw date, lies before the first draw or
 // beyond the calendar's last; when a number is missing, no whole number, outside 1 to
 // highest, or repeated; or when the file already gave that draw. Rows with every field
-// empty are passed over.
+// empty are passed over. With NoBonusColumn no row is read.
 TCsvDraws ReadDraws(const TCsvTable &table, const TCsvColumns &columns, int perDraw, int highest);
 
 struct TDrawConflict {
@@ -116,6 +125,7 @@ struct TImportPlan {
     std::vector<TImportedDraw> Identical;  // the same numbers (main numbers in any order)
     std::vector<TDrawConflict> Conflicts;  // other numbers than the list holds
     std::vector<TRejectedRow> Rejected;
+    bool NoBonusColumn = false;            // the file has no bonus ball: nothing to import
 };
 
 // Compares with a list laid out as the Drawn Numbers grid: row r is draw r + 1, the
@@ -124,5 +134,6 @@ struct TImportPlan {
 TImportPlan ClassifyDraws(const TCsvDraws &draws, const TCellSource &held, int heldDraws, int perDraw);
 
 // The whole reading in one call, for callers that need no questions answered:
-// ReadCsv, DetectColumns, ReadDraws. Raises ECsvError where the columns cannot be told.
+// ReadCsv, DetectColumns, ReadDraws. Raises ECsvError where the columns cannot be told
+// or the file has no bonus ball column.
 TCsvDraws ReadDrawsFromCsv(const QByteArray &bytes, int perDraw, int highest, const TCsvProgress &progress = {});

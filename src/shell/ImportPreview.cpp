@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -67,26 +68,52 @@ TImportPreview::TImportPreview(const TImportPlan &plan, const QString &fileName,
     lbl_summary = new QLabel(this);
     lbl_summary->setObjectName(QStringLiteral("lbl_summary"));
     lbl_summary->setWordWrap(true);
-    lbl_summary->setText(QStringLiteral("%1: %2, %3, %4, %5.")
-                             .arg(QFileInfo(fileName).fileName(), Count(plan.New.size(), "new draw", "new draws"),
-                                  Count(plan.Identical.size(), "draw as held", "draws as held"),
-                                  Count(plan.Conflicts.size(), "conflict", "conflicts"),
-                                  Count(plan.Rejected.size(), "row rejected", "rows rejected")));
+    if (plan.NoBonusColumn)
+        lbl_summary->setText(QStringLiteral("%1: this file has no bonus ball column, so nothing is imported. "
+                                            "A number drawn apart from the balls, such as a Superzahl or a Lucky Star, is no bonus ball.")
+                                 .arg(QFileInfo(fileName).fileName()));
+    else
+        lbl_summary->setText(QStringLiteral("%1: %2, %3, %4, %5.")
+                                 .arg(QFileInfo(fileName).fileName(), Count(plan.New.size(), "new draw", "new draws"),
+                                      Count(plan.Identical.size(), "draw as held", "draws as held"),
+                                      Count(plan.Conflicts.size(), "conflict", "conflicts"),
+                                      Count(plan.Rejected.size(), "row rejected", "rows rejected")));
     layout->addWidget(lbl_summary);
 
     const auto rows = [](size_t n) { return static_cast<int>(n); };
 
     lbl_new = new QLabel(QStringLiteral("New draws, added to the list:"), this);
     lbl_new->setObjectName(QStringLiteral("lbl_new"));
-    grid_new = MakeTable(this, "grid_new", {QStringLiteral("Draw"), QStringLiteral("Date"), QStringLiteral("Numbers")}, rows(plan.New.size()));
-    for (int i = 0; i < rows(plan.New.size()); ++i) {
-        const TImportedDraw &d = plan.New[static_cast<size_t>(i)];
-        grid_new->setItem(i, 0, Item(IntToStr(d.Draw)));
-        grid_new->setItem(i, 1, Item(DateOf(d.Draw)));
-        grid_new->setItem(i, 2, Item(NumbersText(d.Numbers)));
-    }
+    const auto drawTable = [&](const char *name, const std::vector<TImportedDraw> &draws) {
+        QTableWidget *t = MakeTable(this, name, {QStringLiteral("Draw"), QStringLiteral("Date"), QStringLiteral("Numbers")}, rows(draws.size()));
+        for (int i = 0; i < rows(draws.size()); ++i) {
+            const TImportedDraw &d = draws[static_cast<size_t>(i)];
+            t->setItem(i, 0, Item(IntToStr(d.Draw)));
+            t->setItem(i, 1, Item(DateOf(d.Draw)));
+            t->setItem(i, 2, Item(NumbersText(d.Numbers)));
+        }
+        return t;
+    };
+    grid_new = drawTable("grid_new", plan.New);
     layout->addWidget(lbl_new);
     layout->addWidget(grid_new, 2);
+
+    btn_identical = new QToolButton(this);
+    btn_identical->setObjectName(QStringLiteral("btn_identical"));
+    btn_identical->setText(plan.Identical.size() == 1 ? QStringLiteral("The draw the list holds as it is")
+                                                      : QStringLiteral("The %1 draws the list holds as they are").arg(plan.Identical.size()));
+    btn_identical->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btn_identical->setArrowType(Qt::RightArrow);
+    btn_identical->setCheckable(true);
+    btn_identical->setAutoRaise(true);
+    grid_identical = drawTable("grid_identical", plan.Identical);
+    grid_identical->hide();
+    connect(btn_identical, &QToolButton::toggled, this, [this](bool open) {
+        btn_identical->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        grid_identical->setVisible(open);
+    });
+    layout->addWidget(btn_identical, 0, Qt::AlignLeft);
+    layout->addWidget(grid_identical, 1);
 
     lbl_conflicts = new QLabel(QStringLiteral("Conflicts: the list holds other numbers for these draws. Tick those to take from the file."), this);
     lbl_conflicts->setObjectName(QStringLiteral("lbl_conflicts"));
@@ -137,11 +164,12 @@ TImportPreview::TImportPreview(const TImportPlan &plan, const QString &fileName,
     layout->addWidget(lbl_rejected);
     layout->addWidget(grid_rejected, 1);
 
-    for (QTableWidget *t : {grid_new, grid_conflicts, grid_rejected})
+    for (QTableWidget *t : {grid_new, grid_identical, grid_conflicts, grid_rejected})
         t->resizeColumnsToContents();
     // Sections with nothing to show stay out of the way.
     lbl_new->setVisible(!plan.New.empty());
     grid_new->setVisible(!plan.New.empty());
+    btn_identical->setVisible(!plan.Identical.empty());
     for (QWidget *w : std::initializer_list<QWidget *>{lbl_conflicts, grid_conflicts, btn_keep_all, btn_take_all})
         w->setVisible(!plan.Conflicts.empty());
     lbl_rejected->setVisible(!plan.Rejected.empty());
@@ -151,6 +179,7 @@ TImportPreview::TImportPreview(const TImportPlan &plan, const QString &fileName,
     lbl_save->setObjectName(QStringLiteral("lbl_save"));
     lbl_save->setWordWrap(true);
     layout->addWidget(lbl_save);
+    lbl_save->setVisible(!plan.NoBonusColumn);
     if (plan.New.empty() && plan.Conflicts.empty())
         layout->addStretch();
 
@@ -194,7 +223,7 @@ std::vector<TImportedDraw> TImportPreview::DrawsToWrite() const
 void TImportPreview::UpdateImportButton()
 {
     // With nothing new and every conflict kept, Import would change nothing.
-    bool any = !plan_.New.empty();
+    bool any = !plan_.NoBonusColumn && !plan_.New.empty();
     for (size_t i = 0; i < plan_.Conflicts.size() && !any; ++i)
         any = TakeImported(i);
     if (btn_import)

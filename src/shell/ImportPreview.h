@@ -8,11 +8,14 @@
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class QToolButton;
 
 // What an import would do, before anything changes: the new draws, the draws the
 // list already holds as they are, the conflicts (held and imported numbers side by side,
 // each with its choice: keep held or take imported) and the rejected rows with their
-// line numbers and reasons. Import writes the new draws and the conflicts taken.
+// line numbers and reasons. Import writes the new draws and the conflicts taken. The draws
+// held as they are are listed collapsed, opened by their button. A file without a bonus
+// ball column shows only that, and Import stays off.
 class TImportPreview : public QDialog {
     Q_OBJECT
 public:
@@ -21,6 +24,8 @@ public:
     QLabel *lbl_summary = nullptr;
     QLabel *lbl_new = nullptr;
     QTableWidget *grid_new = nullptr;
+    QToolButton *btn_identical = nullptr;     // shows or hides grid_identical
+    QTableWidget *grid_identical = nullptr;   // hidden until asked for
     QLabel *lbl_conflicts = nullptr;
     QTableWidget *grid_conflicts = nullptr;   // last column: "Take imported", checkable
     QPushButton *btn_keep_all = nullptr;

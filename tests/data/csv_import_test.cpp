@@ -283,3 +283,184 @@ TEST(CsvImport, DrawsAreComparedWithTheListHeld)
     // An empty list holds nothing, even with its one blank row.
     EXPECT_EQ(ClassifyDraws(draws, HeldList(std::vector<QStringList>{QStringList{"", ""}}), 0, 7).New.size(), 4u);
 }
+
+namespace {
+
+// A UK-layout file, newest first, its draw counter 1 to 17 beside the balls. Five rows are
+// damaged: a bonus of 25x (line 5), two draws reduced to one word (lines 7 and 11), a row one
+// field short with its bonus left empty (line 9) and a month that is no month (line 12).
+const QByteArray DamagedUkFile =
+    "DrawDate,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6,Bonus Ball,Ball Set,Machine,DrawNumber\n"
+    "06-Nov-2002,3,14,22,27,31,42,40,4,Lancelot,17\n"
+    "02-Nov-2002,5,9,18,24,36,47,16,3,Arthur,16\n"
+    "30-Oct-2002,1,11,19,28,39,44,32,2,Lancelot,15\n"
+    "26-Oct-2002,6,13,20,29,33,48,25x,1,Arthur,14\n"
+    "23-Oct-2002,2,10,21,30,34,45,7,4,Lancelot,13\n"
+    "Withdrawn\n"
+    "16-Oct-2002,8,12,17,26,35,49,3,3,Arthur,11\n"
+    "12-Oct-2002,4,15,23,31,37,41,,Lancelot,10\n"
+    "09-Oct-2002,7,16,24,32,38,43,11,1,Arthur,9\n"
+    "Void\n"
+    "02-Okt-2002,10,18,26,34,40,47,5,3,Arthur,7\n"
+    "28-Sep-2002,11,19,27,35,41,48,6,2,Lancelot,6\n"
+    "25-Sep-2002,12,20,28,36,42,49,13,1,Arthur,5\n"
+    "21-Sep-2002,1,13,21,29,37,45,14,4,Lancelot,4\n"
+    "18-Sep-2002,2,14,22,30,38,46,15,3,Arthur,3\n"
+    "14-Sep-2002,3,15,23,31,39,47,20,2,Lancelot,2\n"
+    "11-Sep-2002,4,8,35,37,38,45,32,1,Arthur,1\n";
+
+// A German file: six balls and the Superzahl, a number from 0 to 9 drawn apart from them.
+const QByteArray GermanFile =
+    "Datum;Zahl 1;Zahl 2;Zahl 3;Zahl 4;Zahl 5;Zahl 6;Superzahl\n"
+    "12.06.24;3;12;19;27;38;45;3\n"
+    "13.01.24;9;14;22;31;40;48;9\n"
+    "10.01.24;2;17;23;29;35;44;5\n"
+    "06.01.24;6;11;20;26;33;41;0\n"
+    "03.01.24;1;8;15;24;36;49;7\n";
+
+} // namespace
+
+TEST(CsvImport, ADrawNumberColumnIsNoBallAndADamagedBonusIsAskedFor)
+{
+    const TCsvTable table = ReadCsv(DamagedUkFile);
+    const TColumnGuess guess = DetectColumns(table, 7, 49);
+    // Too few rows hold a bonus to be sure, but the guess the user is shown is the file's.
+    EXPECT_FALSE(guess.Certain);
+    EXPECT_FALSE(guess.Columns.NoBonusColumn);
+    EXPECT_EQ(guess.Columns.NumberColumns, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    const TCsvDraws draws = ReadDraws(table, guess.Columns, 7, 49);
+    ASSERT_EQ(draws.Draws.size(), 12u);
+    EXPECT_EQ(draws.Draws.front().Draw, 701);
+    EXPECT_EQ(draws.Draws.front().Numbers, Numbers({4, 8, 35, 37, 38, 45, 32}));
+    EXPECT_EQ(draws.Draws.back().Numbers, Numbers({3, 14, 22, 27, 31, 42, 40}));
+    std::vector<int> rejectedLines;
+    for (const TRejectedRow &r : draws.Rejected)
+        rejectedLines.push_back(r.Line);
+    EXPECT_EQ(rejectedLines, (std::vector<int>{5, 7, 9, 11, 12}));
+}
+
+// What the heading of the column after six headed balls makes of it (its values 12, 5, 1, 30:
+// balls that do not count by one).
+TEST(CsvImport, TheHeadingTellsBonusBallsFromOtherNumbers)
+{
+    struct Row {
+        const char *heading;
+        bool certain;
+        bool noBonus;
+    } rows[] = {
+        {"Bonus", true, false},
+        {"Bonus Ball", true, false},
+        {"Jolly", true, false},
+        {"Zusatzzahl", true, false},
+        {"7", true, false},
+        {"DrawNumber", true, true},
+        {"Draw Number", true, true},
+        {"Draw No.", true, true},
+        {"Draw Nr", true, true},
+        {"Draw #", true, true},
+        {"Ball Set", true, true},
+        {"Machine", true, true},
+        {"Superzahl", true, true},
+        {"Super 6", true, true},
+        {"Spiel 77", true, true},
+        {"Joker", true, true},
+        {"Lucky Star", true, true},
+        {"LuckyStars", true, true},
+        {"Star", true, true},
+        {"Euro number", true, true},
+        {"SuperStar", true, true},
+        {"Mega Ball", true, true},
+        {"Powerball", true, true},
+        {"Thunderball", true, true},
+        // Balls by their values, but the header that names the others does not name this one.
+        {"Extra", false, false},
+        {"Merlin", false, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.heading);
+        const QByteArray bytes = QByteArray("Date,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6,") + row.heading +
+                                 "\n18-Dec-2024,3,9,17,28,33,41,12\n14-Dec-2024,2,8,19,26,38,47,5\n"
+                                 "11-Dec-2024,7,11,23,30,36,44,1\n07-Dec-2024,4,15,21,29,40,49,30\n";
+        const TColumnGuess guess = DetectColumns(ReadCsv(bytes), 7, 49);
+        EXPECT_EQ(guess.Certain, row.certain);
+        EXPECT_EQ(guess.Columns.NoBonusColumn, row.noBonus);
+        EXPECT_EQ(guess.Columns.NumberColumns,
+                  row.noBonus ? (std::vector<int>{1, 2, 3, 4, 5, 6}) : (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    }
+}
+
+TEST(CsvImport, AFileWithoutABonusBallImportsNothing)
+{
+    struct Row {
+        const char *name;
+        QByteArray bytes;
+        bool certain;
+        bool noBonus;
+        std::vector<int> numberColumns;
+    } rows[] = {
+        {"German", GermanFile, true, true, {1, 2, 3, 4, 5, 6}},
+        // Without a header, a column holding a 0 beside a draw's balls is none.
+        {"headerless with a 0", "06/01/24,6,11,20,26,33,41,0\n03/01/24,1,8,15,24,36,49,7\n", true, true, {1, 2, 3, 4, 5, 6}},
+        // A row of zeros is a draw missing from a list: no column is ruled out by it.
+        {"a missing draw",
+         "No,Date,1,2,3,4,5,6,Bonus\n3021,04/12/2024,4,15,21,29,40,49,18\n3022,07/12/2024,7,11,23,30,36,44,1\n"
+         "3023,11/12/2024,2,8,19,26,38,47,5\n3024,14/12/2024,0,0,0,0,0,0,0\n3025,18/12/2024,3,9,17,28,33,41,12\n",
+         true, false, {2, 3, 4, 5, 6, 7, 8}},
+        // A column headed as a ball over values that cannot be balls is asked about.
+        {"a bonus of zeros", "Date,N1,N2,N3,N4,N5,N6,Bonus\n18-Dec-2024,3,9,17,28,33,41,0\n14-Dec-2024,2,8,19,26,38,47,5\n",
+         false, false, {1, 2, 3, 4, 5, 6, 7}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const TCsvTable table = ReadCsv(row.bytes);
+        const TColumnGuess guess = DetectColumns(table, 7, 49);
+        EXPECT_EQ(guess.Certain, row.certain);
+        EXPECT_EQ(guess.Columns.NoBonusColumn, row.noBonus);
+        EXPECT_EQ(guess.Columns.NumberColumns, row.numberColumns);
+        const TCsvDraws draws = ReadDraws(table, guess.Columns, 7, 49);
+        EXPECT_EQ(draws.NoBonusColumn, row.noBonus);
+        if (row.noBonus) {
+            EXPECT_TRUE(draws.Draws.empty());
+            EXPECT_TRUE(draws.Rejected.empty());
+            EXPECT_THROW(ReadDrawsFromCsv(row.bytes, 7, 49), ECsvError);
+        }
+    }
+    // The plan carries it to the preview.
+    TCsvDraws none;
+    none.NoBonusColumn = true;
+    EXPECT_TRUE(ClassifyDraws(none, HeldList({}), 0, 7).NoBonusColumn);
+}
+
+TEST(CsvImport, LinesEndInLfCrLfOrCrAlone)
+{
+    // Rows with a quoted field holding each kind of line break; a blank line after the first.
+    const QByteArray lf = "a,b\n\n\"one\rtwo\",c\n\"three\r\nfour\",d\n\"five\nsix\",e\nf,g\n";
+    const QByteArray crlf = "a,b\r\n\r\n\"one\rtwo\",c\r\n\"three\r\nfour\",d\r\n\"five\nsix\",e\r\nf,g";
+    const QByteArray cr = "a,b\r\r\"one\rtwo\",c\r\"three\r\nfour\",d\r\"five\nsix\",e\rf,g\r";
+    for (const QByteArray &bytes : {lf, crlf, cr}) {
+        SCOPED_TRACE(bytes.toStdString());
+        const TCsvTable table = ReadCsv(bytes);
+        ASSERT_EQ(table.Rows.size(), 5u);
+        const int lines[] = {1, 3, 5, 7, 9};
+        for (size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(table.Rows[i].Line, lines[i]) << i;
+        EXPECT_EQ(table.Rows[1].Fields, (QStringList{"one\rtwo", "c"}));
+        EXPECT_EQ(table.Rows[2].Fields, (QStringList{"three\r\nfour", "d"}));
+        EXPECT_EQ(table.Rows[3].Fields, (QStringList{"five\nsix", "e"}));
+        EXPECT_EQ(table.Rows[4].Fields, (QStringList{"f", "g"}));
+    }
+
+    // A file of CR-only lines longer than one line may be, each rejected row on its own line.
+    QByteArray file = "Date,B1,B2,B3,B4,B5,B6,Bonus\r";
+    for (int i = 0; i < 400; ++i)
+        file += i == 399 ? "sometime,3,9,17,28,33,41,12\r" : "18-Dec-2024,3,9,17,28,33,41,12\r";
+    const TCsvTable table = ReadCsv(file);
+    ASSERT_EQ(table.Rows.size(), 401u);
+    const TCsvDraws draws = ReadDraws(table, DetectColumns(table, 7, 49).Columns, 7, 49);
+    ASSERT_EQ(draws.Draws.size(), 1u);
+    ASSERT_EQ(draws.Rejected.size(), 399u);
+    EXPECT_EQ(draws.Rejected[0].Reason, QStringLiteral("draw 3025 (18-Dec-2024) is already on line 2"));
+    EXPECT_EQ(draws.Rejected[0].Line, 3);
+    EXPECT_EQ(draws.Rejected.back().Line, 401);
+    EXPECT_EQ(draws.Rejected.back().Reason, QStringLiteral("'sometime' is not a date"));
+}

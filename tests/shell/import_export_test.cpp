@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -356,6 +357,151 @@ TEST_F(ImportExportTest, AnEmptyListHasNothingToExport)
     EXPECT_FALSE(frm_mdi->mnu_file_export->isEnabled());
     EXPECT_FALSE(frm_mdi->mnu_file_picture->isEnabled());
     EXPECT_TRUE(frm_mdi->mnu_file_import->isEnabled());
+}
+
+TEST_F(ImportExportTest, TheDrawsHeldAsTheyAreAreListedCollapsed)
+{
+    DrawRows draws = SampleDraws(3024);
+    draws[3022] = {44, 7, 11, 23, 30, 36, 1};   // 3023 as the file has it, in another order
+    Open(draws);
+    modal.AnswerFile(Fixture("published.csv"));
+    bool shownAtFirst = true, shownOpened = false, shownClosed = true;
+    QStringList row;
+    OnPreview([&](TImportPreview &p) {
+        ASSERT_TRUE(p.btn_identical->isVisibleTo(&p));
+        EXPECT_EQ(p.btn_identical->text(), "The draw the list holds as it is");
+        shownAtFirst = p.grid_identical->isVisibleTo(&p);
+        QTest::mouseClick(p.btn_identical, Qt::LeftButton);
+        shownOpened = p.grid_identical->isVisibleTo(&p);
+        ASSERT_EQ(p.grid_identical->rowCount(), 1);
+        for (int c = 0; c < 3; ++c)
+            row << p.grid_identical->item(0, c)->text();
+        QTest::mouseClick(p.btn_identical, Qt::LeftButton);
+        shownClosed = p.grid_identical->isVisibleTo(&p);
+        QTest::mouseClick(p.btn_cancel, Qt::LeftButton);
+    });
+    frm_mdi->mnu_file_import->trigger();
+    EXPECT_FALSE(shownAtFirst);
+    EXPECT_TRUE(shownOpened);
+    EXPECT_FALSE(shownClosed);
+    EXPECT_EQ(row, (QStringList{"3023", "11/12/2024", "7 11 23 30 36 44 + 1"}));
+}
+
+TEST_F(ImportExportTest, ADrawNumberColumnIsNeverImportedAsTheBonus)
+{
+    // A UK-layout file, newest first, with a draw counter last; five rows damaged.
+    Open(SampleDraws(700));
+    dir.Write(QStringLiteral("uk.csv"),
+              "DrawDate,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6,Bonus Ball,Ball Set,Machine,DrawNumber\n"
+              "06-Nov-2002,3,14,22,27,31,42,40,4,Lancelot,17\n"
+              "02-Nov-2002,5,9,18,24,36,47,16,3,Arthur,16\n"
+              "30-Oct-2002,1,11,19,28,39,44,32,2,Lancelot,15\n"
+              "26-Oct-2002,6,13,20,29,33,48,25x,1,Arthur,14\n"
+              "23-Oct-2002,2,10,21,30,34,45,7,4,Lancelot,13\n"
+              "Withdrawn\n"
+              "16-Oct-2002,8,12,17,26,35,49,3,3,Arthur,11\n"
+              "12-Oct-2002,4,15,23,31,37,41,,Lancelot,10\n"
+              "09-Oct-2002,7,16,24,32,38,43,11,1,Arthur,9\n"
+              "Void\n"
+              "02-Okt-2002,10,18,26,34,40,47,5,3,Arthur,7\n"
+              "28-Sep-2002,11,19,27,35,41,48,6,2,Lancelot,6\n"
+              "25-Sep-2002,12,20,28,36,42,49,13,1,Arthur,5\n"
+              "21-Sep-2002,1,13,21,29,37,45,14,4,Lancelot,4\n"
+              "18-Sep-2002,2,14,22,30,38,46,15,3,Arthur,3\n"
+              "14-Sep-2002,3,15,23,31,39,47,20,2,Lancelot,2\n"
+              "11-Sep-2002,4,8,35,37,38,45,32,1,Arthur,1\n");
+    modal.AnswerFile(dir.FilePath(QStringLiteral("uk.csv")));
+    QString bonusColumn;
+    bool okAtOnce = false;
+    int imported = 0, rejected = 0;
+    modal.OnExecute = [&](QDialog &d) {
+        // Too few rows hold a bonus to be sure: asked, with the file's bonus column proposed.
+        if (auto *m = dynamic_cast<TColumnMapping *>(&d)) {
+            bonusColumn = m->cmb_numbers.back()->currentText();
+            okAtOnce = m->btn_ok->isEnabled();
+            QTest::mouseClick(m->btn_ok, Qt::LeftButton);
+            return m->result();
+        }
+        auto *p = dynamic_cast<TImportPreview *>(&d);
+        if (!p)
+            return int(QDialog::Rejected);
+        imported = p->grid_new->rowCount();
+        rejected = p->grid_rejected->rowCount();
+        QTest::mouseClick(p->btn_import, Qt::LeftButton);
+        return p->result();
+    };
+    frm_mdi->mnu_file_import->trigger();
+    EXPECT_EQ(modal.Shown, (QStringList{"Import Draws", "Import Draws: Columns", "Import Draws"}));
+    EXPECT_EQ(bonusColumn, "Column 8");
+    EXPECT_TRUE(okAtOnce);
+    EXPECT_EQ(imported, 12);
+    EXPECT_EQ(rejected, 5);
+
+    Click(frm_numbers->btn_save);
+    const QByteArray saved = dir.Read(ResultsFileName);
+    EXPECT_TRUE(saved.contains("701=4 8 35 37 38 45 32 ")) << saved.right(600).toStdString();
+    EXPECT_TRUE(saved.contains("717=3 14 22 27 31 42 40 "));
+    const std::pair<int, int> bonuses[] = {{701, 32}, {702, 20}, {703, 15}, {704, 14}, {705, 13}, {706, 6},
+                                           {709, 11}, {711, 3}, {713, 7}, {715, 32}, {716, 16}, {717, 40}};
+    for (const auto &[draw, bonus] : bonuses)
+        EXPECT_EQ(DrawResults->GetValue(draw, 7), bonus) << draw;
+}
+
+TEST_F(ImportExportTest, AFileWithoutABonusBallColumnImportsNothing)
+{
+    // The Superzahl is drawn apart from the balls (0 to 9): no bonus ball.
+    const DrawRows draws = SampleDraws(2980);
+    Open(draws);
+    dir.Write(QStringLiteral("lotto.csv"),
+              "Datum;Zahl 1;Zahl 2;Zahl 3;Zahl 4;Zahl 5;Zahl 6;Superzahl\n"
+              "12.06.24;3;12;19;27;38;45;3\n"
+              "13.01.24;9;14;22;31;40;48;9\n"
+              "06.01.24;6;11;20;26;33;41;0\n"
+              "03.01.24;1;8;15;24;36;49;7\n");
+    modal.AnswerFile(dir.FilePath(QStringLiteral("lotto.csv")));
+    QString summary;
+    bool importEnabled = true, anyList = true;
+    OnPreview([&](TImportPreview &p) {
+        summary = p.lbl_summary->text();
+        importEnabled = p.btn_import->isEnabled();
+        anyList = p.grid_new->isVisibleTo(&p) || p.btn_identical->isVisibleTo(&p) || p.grid_conflicts->isVisibleTo(&p) ||
+                  p.grid_rejected->isVisibleTo(&p);
+        QTest::mouseClick(p.btn_import, Qt::LeftButton);   // does nothing while disabled
+        if (p.result() != QDialog::Accepted)
+            QTest::mouseClick(p.btn_cancel, Qt::LeftButton);
+    });
+    frm_mdi->mnu_file_import->trigger();
+    EXPECT_EQ(modal.Shown, (QStringList{"Import Draws", "Import Draws"}));   // no question about columns
+    EXPECT_TRUE(summary.startsWith("lotto.csv: this file has no bonus ball column, so nothing is imported.")) << summary.toStdString();
+    EXPECT_FALSE(importEnabled);
+    EXPECT_FALSE(anyList);
+    EXPECT_EQ(frm_numbers->DrawCount(), 2980);
+    for (int d : {2925, 2926, 2928, 2971}) {
+        QStringList held;
+        for (int n : draws[static_cast<size_t>(d - 1)])
+            held << QString::number(n);
+        EXPECT_EQ(Row(d), held) << d;
+    }
+}
+
+TEST_F(ImportExportTest, AFileOfCrLineEndsIsReadWithItsLineNumbers)
+{
+    Open(SampleDraws(3030));
+    QFile f(Fixture("rejects.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    bytes.replace('\n', '\r');
+    dir.Write(QStringLiteral("mac.csv"), bytes);
+    modal.AnswerFile(dir.FilePath(QStringLiteral("mac.csv")));
+    QStringList lines;
+    OnPreview([&](TImportPreview &p) {
+        for (int r = 0; r < p.grid_rejected->rowCount(); ++r)
+            lines << p.grid_rejected->item(r, 0)->text();
+        QTest::mouseClick(p.btn_cancel, Qt::LeftButton);
+    });
+    frm_mdi->mnu_file_import->trigger();
+    EXPECT_TRUE(dialogs.Boxes().empty()) << dialogs.LastText().toStdString();
+    EXPECT_EQ(lines, (QStringList{"3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"}));
 }
 
 } // namespace
