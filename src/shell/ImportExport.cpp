@@ -38,11 +38,12 @@ QWidget *DialogParent()
     return frm_mdi;
 }
 
-// Shares of the whole import's progress (0 to 1000) by stage, as a 16 MB file spends its time.
-constexpr int ReadFileEnd = 20;
-constexpr int ParseEnd = 560;
-constexpr int DetectEnd = 570;
-constexpr int RowsEnd = 980;
+// Shares of the whole import's progress (0 to 1000) by stage, as a 16 MB file spends its
+// time (release build: parse 0.4 s, detect 5 ms, rows 2.1 s, comparison 10 ms).
+constexpr int ReadFileEnd = 10;
+constexpr int ParseEnd = 160;
+constexpr int DetectEnd = 165;
+constexpr int RowsEnd = 995;
 constexpr int ProgressEnd = 1000;
 
 // Raised through the reading by the progress of a cancelled import, to stop it.
