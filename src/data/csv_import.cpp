@@ -605,7 +605,7 @@ TColumnGuess DetectColumns(const TCsvTable &table, int perDraw, int highest)
     return guess;
 }
 
-TCsvDraws ReadDraws(const TCsvTable &table, const TCsvColumns &columns, int perDraw, int highest)
+TCsvDraws ReadDraws(const TCsvTable &table, const TCsvColumns &columns, int perDraw, int highest, const TCsvProgress &progress)
 {
     TCsvDraws result;
     if (columns.NoBonusColumn) {
@@ -615,7 +615,10 @@ TCsvDraws ReadDraws(const TCsvTable &table, const TCsvColumns &columns, int perD
     std::map<int, int> lineOfDraw;
     const TDateTime firstDraw = FirstDrawDate();
     const TDateTime lastDraw = LastCalendarDate();
+    const auto total = static_cast<qint64>(table.Rows.size());
     for (size_t r = columns.HasHeader ? 1 : 0; r < table.Rows.size(); ++r) {
+        if (progress && r % 4096 == 0)
+            progress(static_cast<qint64>(r), total);
         const TCsvRow &row = table.Rows[r];
         bool empty = true;
         for (const QString &f : row.Fields)
@@ -688,6 +691,8 @@ TCsvDraws ReadDraws(const TCsvTable &table, const TCsvColumns &columns, int perD
     }
     std::sort(result.Draws.begin(), result.Draws.end(), [](const TImportedDraw &a, const TImportedDraw &b) { return a.Draw < b.Draw; });
     std::sort(result.Rejected.begin(), result.Rejected.end(), [](const TRejectedRow &a, const TRejectedRow &b) { return a.Line < b.Line; });
+    if (progress)
+        progress(total, total);
     return result;
 }
 

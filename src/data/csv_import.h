@@ -37,7 +37,8 @@ struct TCsvTable {
     std::vector<TCsvRow> Rows;   // blank lines are no rows
 };
 
-// Called now and then with the bytes read so far and the total.
+// Called now and then with the work done so far and the total (bytes or rows). It may
+// raise an exception of its own to stop the reading, as a cancelled import does.
 using TCsvProgress = std::function<void(qint64 done, qint64 total)>;
 
 // Parses the bytes (UTF-8 with or without a byte order mark, UTF-16 with one, or
@@ -111,8 +112,10 @@ struct TCsvDraws {
 // reason, when its date cannot be read, is no draw date, lies before the first draw or
 // beyond the calendar's last; when a number is missing, no whole number, outside 1 to
 // highest, or repeated; or when the file already gave that draw. Rows with every field
-// empty are passed over. With NoBonusColumn no row is read.
-TCsvDraws ReadDraws(const TCsvTable &table, const TCsvColumns &columns, int perDraw, int highest);
+// empty are passed over. With NoBonusColumn no row is read. Progress is told now and then
+// with the rows done and the total.
+TCsvDraws ReadDraws(const TCsvTable &table, const TCsvColumns &columns, int perDraw, int highest,
+                    const TCsvProgress &progress = {});
 
 struct TDrawConflict {
     TImportedDraw Imported;

@@ -123,11 +123,24 @@ QString Field(int value, bool pad)
 
 // The pattern of the locale in use, worked out once: a draw list formats thousands of dates.
 std::optional<Pattern> cachedPattern;
+thread_local const Pattern *threadPattern = nullptr;
 
 } // namespace
 
+TThreadDatePattern::TThreadDatePattern(const ShortDatePattern &pattern) : pattern_(pattern), previous_(threadPattern)
+{
+    threadPattern = &pattern_;
+}
+
+TThreadDatePattern::~TThreadDatePattern()
+{
+    threadPattern = previous_;
+}
+
 const ShortDatePattern &CurrentShortDatePattern()
 {
+    if (threadPattern)
+        return *threadPattern;
     if (!cachedPattern)
         cachedPattern = PatternFor(DateLocale());
     return *cachedPattern;

@@ -54,6 +54,20 @@ struct ShortDatePattern {
     bool operator==(const ShortDatePattern &) const = default;
 };
 const ShortDatePattern &CurrentShortDatePattern();
+// While one of these lives, the thread that made it reads and writes dates in its own copy
+// of a pattern (taken on the interface thread) instead of the shared one, which the
+// interface thread may set or work out meanwhile: a worker thread reading a file.
+class TThreadDatePattern {
+public:
+    explicit TThreadDatePattern(const ShortDatePattern &pattern);
+    ~TThreadDatePattern();
+    TThreadDatePattern(const TThreadDatePattern &) = delete;
+    TThreadDatePattern &operator=(const TThreadDatePattern &) = delete;
+
+private:
+    ShortDatePattern pattern_;
+    const ShortDatePattern *previous_;
+};
 constexpr int MaxShortDateLength = 10;
 // The days FormatShortDate writes: 1 January of the year 1 to 31 December 9999.
 constexpr int FirstShortDateDay = -693593;

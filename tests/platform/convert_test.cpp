@@ -2,7 +2,9 @@
 #include "platform/Exception.h"
 
 #include <QDate>
+#include <QThread>
 #include <cmath>
+#include <memory>
 #include <gtest/gtest.h>
 
 TEST(Convert, StrToIntAcceptsDecimalHexAndSigns)
@@ -71,6 +73,32 @@ TEST_F(ShortDate, FollowsTheLocaleOrderAndSeparatorWithFourDigitYears)
 
 // The direct writer against a plain one over QDate, for every day's kind of field across
 // the years it writes (every 97th day from the first, and both ends).
+// A worker thread with a pattern of its own reads and writes dates in it whatever the
+// shared one is meanwhile, and leaves the shared one alone.
+TEST_F(ShortDate, AThreadWithItsOwnPatternKeepsItWhileTheSharedOneChanges)
+{
+    const TDateTime d = EncodeDate(1997, 2, 5);
+    SetShortDateLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    const ShortDatePattern us = CurrentShortDatePattern();
+    SetShortDateLocale(QLocale(QLocale::German, QLocale::Germany));
+    QString written, afterwards;
+    TDateTime read = 0;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        {
+            const TThreadDatePattern own(us);
+            written = DateToStr(d);
+            read = StrToDate(QStringLiteral("2/5/1997"));
+        }
+        afterwards = DateToStr(d);   // the shared one again
+    }));
+    worker->start();
+    ASSERT_TRUE(worker->wait(10000));
+    EXPECT_EQ(written, "2/5/1997");
+    EXPECT_EQ(read, d);
+    EXPECT_EQ(afterwards, "05.02.1997");
+    EXPECT_EQ(DateToStr(d), "05.02.1997");
+}
+
 TEST_F(ShortDate, WritesEveryDayAsQDateReadsIt)
 {
     const qint64 dayZero = QDate(1899, 12, 30).toJulianDay();
