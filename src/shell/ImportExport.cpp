@@ -358,7 +358,7 @@ void ImportDraws()
         return;
     if (Refused(checked->Error, shortName))
         return;
-    TImportPreview preview(checked->Plan, name, DialogParent());
+    TImportPreview preview(std::move(checked->Plan), name, DialogParent());
     if (ModalDialogs().Execute(preview) != QDialog::Accepted || !frm_numbers)
         return;
     frm_numbers->MergeDraws(preview.DrawsToWrite());

@@ -8,31 +8,101 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QAbstractTableModel>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
-QTableWidget *MakeTable(QWidget *parent, const char *name, const QStringList &titles, int rows)
+} // namespace
+
+// The texts of a list, formed when shown, with a column of ticks where asked: a file of a few hundred thousand
+// rejected rows gives its preview at once.
+class TTextRows : public QAbstractTableModel {
+public:
+    TTextRows(QStringList titles, int rows, std::function<QString(int row, int column)> text, QObject *parent)
+        : QAbstractTableModel(parent), titles_(std::move(titles)), rows_(rows), text_(std::move(text))
+    {
+    }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : static_cast<int>(titles_.size()); }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        if (role == Qt::CheckStateRole && index.column() == checkColumn_ && checks_)
+            return Check(index);
+        if (role != Qt::DisplayRole)
+            return {};
+        return text_(index.row(), index.column());
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= titles_.size())
+            return {};
+        return titles_[section];
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.column() == checkColumn_ ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::ItemIsEnabled;
+    }
+
+    // The column whose cells are ticks, kept in `checks` (one a row).
+    void SetChecks(int column, std::vector<char> *checks)
+    {
+        checkColumn_ = column;
+        checks_ = checks;
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role != Qt::CheckStateRole || index.column() != checkColumn_ || !checks_)
+            return false;
+        const char on = value.toInt() == Qt::Checked;
+        char &cell = (*checks_)[static_cast<size_t>(index.row())];
+        if (cell != on) {
+            cell = on;
+            emit dataChanged(index, index, {Qt::CheckStateRole});
+        }
+        return true;
+    }
+
+private:
+    QVariant Check(const QModelIndex &index) const
+    {
+        return (*checks_)[static_cast<size_t>(index.row())] ? Qt::Checked : Qt::Unchecked;
+    }
+
+    QStringList titles_;
+    int rows_;
+    std::function<QString(int, int)> text_;
+    int checkColumn_ = -1;
+    std::vector<char> *checks_ = nullptr;
+};
+
+namespace {
+
+void SetUpTable(QTableView *t, const char *name)
 {
-    auto *t = new QTableWidget(rows, static_cast<int>(titles.size()), parent);
     t->setObjectName(QString::fromLatin1(name));
-    t->setHorizontalHeaderLabels(titles);
     t->verticalHeader()->hide();
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionMode(QAbstractItemView::NoSelection);
     t->horizontalHeader()->setStretchLastSection(true);
+    // Columns fit the rows in view: the texts of a column are alike, and a list of many
+    // thousand rows is not measured whole.
+    t->horizontalHeader()->setResizeContentsPrecision(50);
     t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
-    return t;
 }
 
-QTableWidgetItem *Item(const QString &text)
+QTableView *MakeView(QWidget *parent, const char *name, TTextRows *rows)
 {
-    auto *item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled);
-    return item;
+    auto *t = new QTableView(parent);
+    t->setModel(rows);
+    SetUpTable(t, name);
+    return t;
 }
 
 QString DateOf(int draw)
@@ -57,9 +127,10 @@ QString TImportPreview::NumbersText(const std::vector<int16_t> &numbers)
     return main.isEmpty() ? IntToStr(numbers.back()) : main.join(QLatin1Char(' ')) + QStringLiteral(" + ") + IntToStr(numbers.back());
 }
 
-TImportPreview::TImportPreview(const TImportPlan &plan, const QString &fileName, QWidget *parent)
-    : QDialog(parent), plan_(plan)
+TImportPreview::TImportPreview(TImportPlan planGiven, const QString &fileName, QWidget *parent)
+    : QDialog(parent), plan_(std::move(planGiven))
 {
+    const TImportPlan &plan = plan_;
     setObjectName(QStringLiteral("ImportPreview"));
     setWindowTitle(QStringLiteral("Import Draws"));
     resize(560, 520);
@@ -84,17 +155,18 @@ TImportPreview::TImportPreview(const TImportPlan &plan, const QString &fileName,
 
     lbl_new = new QLabel(QStringLiteral("New draws, added to the list:"), this);
     lbl_new->setObjectName(QStringLiteral("lbl_new"));
-    const auto drawTable = [&](const char *name, const std::vector<TImportedDraw> &draws) {
-        QTableWidget *t = MakeTable(this, name, {QStringLiteral("Draw"), QStringLiteral("Date"), QStringLiteral("Numbers")}, rows(draws.size()));
-        for (int i = 0; i < rows(draws.size()); ++i) {
-            const TImportedDraw &d = draws[static_cast<size_t>(i)];
-            t->setItem(i, 0, Item(IntToStr(d.Draw)));
-            t->setItem(i, 1, Item(DateOf(d.Draw)));
-            t->setItem(i, 2, Item(NumbersText(d.Numbers)));
-        }
-        return t;
+    // The plan is kept whole by the dialog: the lists read it as they are shown.
+    const auto drawTable = [&](const char *name, const std::vector<TImportedDraw> TImportPlan::*draws) {
+        const std::vector<TImportedDraw> &list = plan_.*draws;
+        auto *model = new TTextRows({QStringLiteral("Draw"), QStringLiteral("Date"), QStringLiteral("Numbers")}, rows(list.size()),
+                                    [&list](int row, int column) {
+                                        const TImportedDraw &d = list[static_cast<size_t>(row)];
+                                        return column == 0 ? IntToStr(d.Draw) : column == 1 ? DateOf(d.Draw) : NumbersText(d.Numbers);
+                                    },
+                                    this);
+        return MakeView(this, name, model);
     };
-    grid_new = drawTable("grid_new", plan.New);
+    grid_new = drawTable("grid_new", &TImportPlan::New);
     layout->addWidget(lbl_new);
     layout->addWidget(grid_new, 2);
 
@@ -106,7 +178,7 @@ TImportPreview::TImportPreview(const TImportPlan &plan, const QString &fileName,
     btn_identical->setArrowType(Qt::RightArrow);
     btn_identical->setCheckable(true);
     btn_identical->setAutoRaise(true);
-    grid_identical = drawTable("grid_identical", plan.Identical);
+    grid_identical = drawTable("grid_identical", &TImportPlan::Identical);
     grid_identical->hide();
     connect(btn_identical, &QToolButton::toggled, this, [this](bool open) {
         btn_identical->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
@@ -118,20 +190,24 @@ TImportPreview::TImportPreview(const TImportPlan &plan, const QString &fileName,
     lbl_conflicts = new QLabel(QStringLiteral("Conflicts: the list holds other numbers for these draws. Tick those to take from the file."), this);
     lbl_conflicts->setObjectName(QStringLiteral("lbl_conflicts"));
     lbl_conflicts->setWordWrap(true);
-    grid_conflicts = MakeTable(this, "grid_conflicts",
-                               {QStringLiteral("Draw"), QStringLiteral("Date"), QStringLiteral("Held"), QStringLiteral("Imported"), QStringLiteral("Take imported")},
-                               rows(plan.Conflicts.size()));
-    for (int i = 0; i < rows(plan.Conflicts.size()); ++i) {
-        const TDrawConflict &c = plan.Conflicts[static_cast<size_t>(i)];
-        grid_conflicts->setItem(i, 0, Item(IntToStr(c.Imported.Draw)));
-        grid_conflicts->setItem(i, 1, Item(DateOf(c.Imported.Draw)));
-        grid_conflicts->setItem(i, 2, Item(NumbersText(c.Held)));
-        grid_conflicts->setItem(i, 3, Item(NumbersText(c.Imported.Numbers)));
-        auto *take = new QTableWidgetItem(QStringLiteral("take imported"));
-        take->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        take->setCheckState(Qt::Unchecked);   // the list's numbers are kept unless asked
-        grid_conflicts->setItem(i, 4, take);
-    }
+    take_.assign(plan_.Conflicts.size(), 0);   // the list's numbers are kept unless asked
+    const std::vector<TDrawConflict> &conflicts = plan_.Conflicts;
+    conflictRows_ = new TTextRows({QStringLiteral("Draw"), QStringLiteral("Date"), QStringLiteral("Held"), QStringLiteral("Imported"),
+                                   QStringLiteral("Take imported")},
+                                  rows(conflicts.size()),
+                                  [&conflicts](int row, int column) {
+                                      const TDrawConflict &c = conflicts[static_cast<size_t>(row)];
+                                      switch (column) {
+                                      case 0: return IntToStr(c.Imported.Draw);
+                                      case 1: return DateOf(c.Imported.Draw);
+                                      case 2: return NumbersText(c.Held);
+                                      case 3: return NumbersText(c.Imported.Numbers);
+                                      default: return QStringLiteral("take imported");
+                                      }
+                                  },
+                                  this);
+    conflictRows_->SetChecks(4, &take_);
+    grid_conflicts = MakeView(this, "grid_conflicts", conflictRows_);
     btn_keep_all = new QPushButton(QStringLiteral("&Keep all held"), this);
     btn_keep_all->setObjectName(QStringLiteral("btn_keep_all"));
     btn_take_all = new QPushButton(QStringLiteral("&Take all imported"), this);
@@ -144,7 +220,7 @@ TImportPreview::TImportPreview(const TImportPlan &plan, const QString &fileName,
         for (size_t i = 0; i < plan_.Conflicts.size(); ++i)
             SetTakeImported(i, true);
     });
-    connect(grid_conflicts, &QTableWidget::itemChanged, this, [this] { UpdateImportButton(); });
+    connect(conflictRows_, &QAbstractItemModel::dataChanged, this, [this] { UpdateImportButton(); });
     auto *conflictButtons = new QHBoxLayout;
     conflictButtons->addWidget(btn_keep_all);
     conflictButtons->addWidget(btn_take_all);
@@ -153,18 +229,26 @@ TImportPreview::TImportPreview(const TImportPlan &plan, const QString &fileName,
     layout->addWidget(grid_conflicts, 1);
     layout->addLayout(conflictButtons);
 
-    lbl_rejected = new QLabel(QStringLiteral("Rejected rows, left out:"), this);
+    // A file of a few hundred thousand bad rows lists the first of them: nobody reads on,
+    // and a list view lays out every row it holds.
+    const std::vector<TRejectedRow> &rejected = plan_.Rejected;
+    const int listed = static_cast<int>(std::min<size_t>(rejected.size(), MaxListedRejected));
+    lbl_rejected = new QLabel(listed < rows(rejected.size())
+                                  ? QStringLiteral("Rejected rows, left out (the first %1 of %2):").arg(listed).arg(rejected.size())
+                                  : QStringLiteral("Rejected rows, left out:"),
+                              this);
     lbl_rejected->setObjectName(QStringLiteral("lbl_rejected"));
-    grid_rejected = MakeTable(this, "grid_rejected", {QStringLiteral("Line"), QStringLiteral("Reason")}, rows(plan.Rejected.size()));
-    for (int i = 0; i < rows(plan.Rejected.size()); ++i) {
-        const TRejectedRow &r = plan.Rejected[static_cast<size_t>(i)];
-        grid_rejected->setItem(i, 0, Item(IntToStr(r.Line)));
-        grid_rejected->setItem(i, 1, Item(r.Reason));
-    }
+    grid_rejected = MakeView(this, "grid_rejected",
+                             new TTextRows({QStringLiteral("Line"), QStringLiteral("Reason")}, listed,
+                                           [&rejected](int row, int column) {
+                                               const TRejectedRow &r = rejected[static_cast<size_t>(row)];
+                                               return column == 0 ? IntToStr(r.Line) : r.Reason;
+                                           },
+                                           this));
     layout->addWidget(lbl_rejected);
     layout->addWidget(grid_rejected, 1);
 
-    for (QTableWidget *t : {grid_new, grid_identical, grid_conflicts, grid_rejected})
+    for (QTableView *t : {grid_new, grid_identical, grid_conflicts, grid_rejected})
         t->resizeColumnsToContents();
     // Sections with nothing to show stay out of the way.
     lbl_new->setVisible(!plan.New.empty());
@@ -198,16 +282,24 @@ TImportPreview::TImportPreview(const TImportPlan &plan, const QString &fileName,
     UpdateImportButton();
 }
 
+// The lists read the plan, which goes before the children: they go first.
+TImportPreview::~TImportPreview()
+{
+    delete grid_new;
+    delete grid_identical;
+    delete grid_conflicts;
+    delete grid_rejected;
+}
+
 bool TImportPreview::TakeImported(size_t conflict) const
 {
-    const QTableWidgetItem *item = grid_conflicts->item(static_cast<int>(conflict), 4);
-    return item && item->checkState() == Qt::Checked;
+    return conflict < take_.size() && take_[conflict];
 }
 
 void TImportPreview::SetTakeImported(size_t conflict, bool take)
 {
-    if (QTableWidgetItem *item = grid_conflicts->item(static_cast<int>(conflict), 4))
-        item->setCheckState(take ? Qt::Checked : Qt::Unchecked);
+    if (conflict < take_.size())
+        conflictRows_->setData(conflictRows_->index(static_cast<int>(conflict), 4), take ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
 }
 
 std::vector<TImportedDraw> TImportPreview::DrawsToWrite() const

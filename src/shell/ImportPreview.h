@@ -7,7 +7,8 @@
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class TTextRows;
 class QToolButton;
 
 // What an import would do, before anything changes: the new draws, the draws the
@@ -19,19 +20,20 @@ class QToolButton;
 class TImportPreview : public QDialog {
     Q_OBJECT
 public:
-    TImportPreview(const TImportPlan &plan, const QString &fileName, QWidget *parent = nullptr);
+    TImportPreview(TImportPlan plan, const QString &fileName, QWidget *parent = nullptr);
+    ~TImportPreview() override;
 
     QLabel *lbl_summary = nullptr;
     QLabel *lbl_new = nullptr;
-    QTableWidget *grid_new = nullptr;
+    QTableView *grid_new = nullptr;
     QToolButton *btn_identical = nullptr;     // shows or hides grid_identical
-    QTableWidget *grid_identical = nullptr;   // hidden until asked for
+    QTableView *grid_identical = nullptr;     // hidden until asked for
     QLabel *lbl_conflicts = nullptr;
-    QTableWidget *grid_conflicts = nullptr;   // last column: "Take imported", checkable
+    QTableView *grid_conflicts = nullptr;     // last column: "Take imported", checkable
     QPushButton *btn_keep_all = nullptr;
     QPushButton *btn_take_all = nullptr;
     QLabel *lbl_rejected = nullptr;
-    QTableWidget *grid_rejected = nullptr;
+    QTableView *grid_rejected = nullptr;
     QLabel *lbl_save = nullptr;
     QPushButton *btn_import = nullptr;
     QPushButton *btn_cancel = nullptr;
@@ -42,6 +44,9 @@ public:
     // The draws Import writes: the new ones and the conflicts taken, in draw order.
     std::vector<TImportedDraw> DrawsToWrite() const;
 
+    // The rejected rows listed at most; the summary counts them all.
+    static constexpr size_t MaxListedRejected = 10000;
+
     // The numbers as the preview shows them: "3 9 17 28 33 41 + 12".
     static QString NumbersText(const std::vector<int16_t> &numbers);
 
@@ -49,4 +54,6 @@ private:
     void UpdateImportButton();
 
     TImportPlan plan_;
+    TTextRows *conflictRows_ = nullptr;
+    std::vector<char> take_;   // a conflict's tick: take the imported numbers
 };

@@ -25,10 +25,15 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
-#include <QTableWidget>
 #include <QToolButton>
 
 namespace {
+
+// A preview list's text as it shows it.
+QString Text(const QTableView *view, int row, int column)
+{
+    return view->model()->index(row, column).data().toString();
+}
 
 QString Fixture(const char *name)
 {
@@ -90,13 +95,13 @@ TEST_F(ImportExportTest, ThePreviewShowsEachKindAndImportPutsTheChosenDrawsIntoT
     OnPreview([](TImportPreview &p) {
         EXPECT_EQ(p.lbl_summary->text(), "published.csv: 2 new draws, 1 draw as held, 1 conflict, 0 rows rejected.");
         EXPECT_FALSE(p.grid_rejected->isVisibleTo(&p));
-        ASSERT_EQ(p.grid_new->rowCount(), 2);
-        EXPECT_EQ(p.grid_new->item(1, 0)->text(), "3025");
-        EXPECT_EQ(p.grid_new->item(1, 1)->text(), "18/12/2024");
-        EXPECT_EQ(p.grid_new->item(1, 2)->text(), "3 9 17 28 33 41 + 12");
-        ASSERT_EQ(p.grid_conflicts->rowCount(), 1);
-        EXPECT_EQ(p.grid_conflicts->item(0, 2)->text(), "2 8 19 26 38 46 + 5");
-        EXPECT_EQ(p.grid_conflicts->item(0, 3)->text(), "2 8 19 26 38 47 + 5");
+        ASSERT_EQ(p.grid_new->model()->rowCount(), 2);
+        EXPECT_EQ(Text(p.grid_new, 1, 0), "3025");
+        EXPECT_EQ(Text(p.grid_new, 1, 1), "18/12/2024");
+        EXPECT_EQ(Text(p.grid_new, 1, 2), "3 9 17 28 33 41 + 12");
+        ASSERT_EQ(p.grid_conflicts->model()->rowCount(), 1);
+        EXPECT_EQ(Text(p.grid_conflicts, 0, 2), "2 8 19 26 38 46 + 5");
+        EXPECT_EQ(Text(p.grid_conflicts, 0, 3), "2 8 19 26 38 47 + 5");
         EXPECT_FALSE(p.TakeImported(0));   // the list is kept unless asked
         QTest::mouseClick(p.btn_take_all, Qt::LeftButton);
         EXPECT_TRUE(p.TakeImported(0));
@@ -152,8 +157,8 @@ TEST_F(ImportExportTest, RejectedRowsAreListedAndImportIsOffWhenNothingWouldChan
     QString first;
     bool importEnabled = true;
     OnPreview([&](TImportPreview &p) {
-        rejected = p.grid_rejected->rowCount();
-        first = p.grid_rejected->item(0, 0)->text() + ": " + p.grid_rejected->item(0, 1)->text();
+        rejected = p.grid_rejected->model()->rowCount();
+        first = Text(p.grid_rejected, 0, 0) + ": " + Text(p.grid_rejected, 0, 1);
         importEnabled = p.btn_import->isEnabled();
         QTest::mouseClick(p.btn_cancel, Qt::LeftButton);
     });
@@ -226,7 +231,7 @@ TEST_F(ImportExportTest, ColumnsThatCannotBeToldAreAskedFor)
             return m->result();
         }
         auto *p = dynamic_cast<TImportPreview *>(&d);
-        imported = p ? p->grid_new->rowCount() : -1;
+        imported = p ? p->grid_new->model()->rowCount() : -1;
         QTest::mouseClick(p->btn_import, Qt::LeftButton);
         return p->result();
     };
@@ -373,9 +378,9 @@ TEST_F(ImportExportTest, TheDrawsHeldAsTheyAreAreListedCollapsed)
         shownAtFirst = p.grid_identical->isVisibleTo(&p);
         QTest::mouseClick(p.btn_identical, Qt::LeftButton);
         shownOpened = p.grid_identical->isVisibleTo(&p);
-        ASSERT_EQ(p.grid_identical->rowCount(), 1);
+        ASSERT_EQ(p.grid_identical->model()->rowCount(), 1);
         for (int c = 0; c < 3; ++c)
-            row << p.grid_identical->item(0, c)->text();
+            row << Text(p.grid_identical, 0, c);
         QTest::mouseClick(p.btn_identical, Qt::LeftButton);
         shownClosed = p.grid_identical->isVisibleTo(&p);
         QTest::mouseClick(p.btn_cancel, Qt::LeftButton);
@@ -425,8 +430,8 @@ TEST_F(ImportExportTest, ADrawNumberColumnIsNeverImportedAsTheBonus)
         auto *p = dynamic_cast<TImportPreview *>(&d);
         if (!p)
             return int(QDialog::Rejected);
-        imported = p->grid_new->rowCount();
-        rejected = p->grid_rejected->rowCount();
+        imported = p->grid_new->model()->rowCount();
+        rejected = p->grid_rejected->model()->rowCount();
         QTest::mouseClick(p->btn_import, Qt::LeftButton);
         return p->result();
     };
@@ -495,8 +500,8 @@ TEST_F(ImportExportTest, AFileOfCrLineEndsIsReadWithItsLineNumbers)
     modal.AnswerFile(dir.FilePath(QStringLiteral("mac.csv")));
     QStringList lines;
     OnPreview([&](TImportPreview &p) {
-        for (int r = 0; r < p.grid_rejected->rowCount(); ++r)
-            lines << p.grid_rejected->item(r, 0)->text();
+        for (int r = 0; r < p.grid_rejected->model()->rowCount(); ++r)
+            lines << Text(p.grid_rejected, r, 0);
         QTest::mouseClick(p.btn_cancel, Qt::LeftButton);
     });
     frm_mdi->mnu_file_import->trigger();

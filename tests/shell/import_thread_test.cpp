@@ -117,19 +117,25 @@ TEST_F(ImportThreadTest, ABigFileIsReadWithTheWindowAnsweringAndTheBarCoversTheW
     });
     qint64 longest = -1;
     bool barAtPreview = true;
-    QString summary;
+    QString summary, rejectedTitle;
+    int rejectedListed = -1;
     modal.OnExecute = [&](QDialog &d) {
-        // The gaps between the ticks so far: the reading and checking. The stretch since the
-        // last tick is the preview's own building, on this thread by its nature.
-        longest = probe.Longest();
+        // The gaps between the ticks so far, the preview's own building included.
         probe.Stop();
+        longest = probe.Longest();
         barAtPreview = Bar() != nullptr;
-        if (auto *p = dynamic_cast<TImportPreview *>(&d))
+        if (auto *p = dynamic_cast<TImportPreview *>(&d)) {
             summary = p->lbl_summary->text();
+            rejectedTitle = p->lbl_rejected->text();
+            rejectedListed = p->grid_rejected->model()->rowCount();
+        }
         return int(QDialog::Rejected);
     };
     frm_mdi->mnu_file_import->trigger();
     EXPECT_EQ(modal.Shown, (QStringList{"Import Draws", "Import Draws"}));
+    // Of the many rows rejected the first are listed, all of them counted.
+    EXPECT_EQ(rejectedListed, 10000);
+    EXPECT_TRUE(rejectedTitle.startsWith("Rejected rows, left out (the first 10000 of ")) << rejectedTitle.toStdString();
     EXPECT_TRUE(summary.startsWith("big.csv: 6248 new draws, ")) << summary.toStdString();
     EXPECT_LT(longest, 100);
     // The bar showed early in the reading, rose to the end of the last stage and closed for the preview.
