@@ -387,7 +387,10 @@ bool ReadUsualLine(const char *p, UsualLine &line)
     __m128i dlo, dhi, unused;
     const __m128i isDigitLo = within(lo, '0', 9, dlo), isDigitHi = within(hi, '0', 9, dhi);
     const uint32_t digits = bits(isDigitLo, isDigitHi);
-    const uint32_t newlines = equal('\n') | equal('\r');
+    const auto lineEnds = [](__m128i v) {
+        return _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+    };
+    const uint32_t newlines = bits(lineEnds(lo), lineEnds(hi));
     const int eq = std::countr_zero(~digits); // the key's end
     if (newlines == 0 || eq < 1 || eq > 4 || p[eq] != '=' || p[0] == '0')
         return false;
