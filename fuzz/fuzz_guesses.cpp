@@ -74,15 +74,53 @@ void Exercise(const QByteArray &bytes, int perDraw)
     for (const TGuessRow &g : stored.Guesses)
         values.push_back(GuessValue(g));
     values.insert(values.end(), stored.Kept.begin(), stored.Kept.end());
-    WriteGuesses(ini, values);
+    TIniFile copy(QStringLiteral("/nonexistent/GUESSES.INI"));
+    copy.LoadFromBytes(bytes);
+    WriteGuesses(copy, values);
     TIniFile again(QStringLiteral("/nonexistent/GUESSES.INI"));
-    again.LoadFromBytes(ini.ToBytes());
-    const TStoredGuesses reread = ReadGuesses(again, perDraw);
-    // A carriage return inside a value is written as a blank (the INI class keeps lines
-    // whole), so only values without one must come back exactly.
-    const bool plain = std::none_of(values.begin(), values.end(), [](const QString &v) { return v.contains(QLatin1Char('\r')); });
-    if (plain ? !Same(reread, stored) : reread.Guesses.size() + reread.Kept.size() != values.size())
+    again.LoadFromBytes(copy.ToBytes());
+    if (!Same(ReadGuesses(again, perDraw), stored))
         std::abort();
+
+    // The window's Save: the list unchanged, then with its first guess deleted and a new
+    // one after the last. Both read back as that list and the same kept values, and a
+    // second save of what was read changes no byte.
+    std::vector<int> origins;
+    for (size_t i = 0; i < stored.Guesses.size(); ++i)
+        origins.push_back(static_cast<int>(i));
+    for (int round = 0; round < 2; ++round) {
+        std::vector<TGuessRow> rows = stored.Guesses;
+        std::vector<int> from = origins;
+        if (round == 1) {
+            if (!rows.empty()) {
+                rows.erase(rows.begin());
+                from.erase(from.begin());
+            }
+            TGuessRow added{QStringLiteral("19/11/1994"), QStringLiteral("2"), DrawText(1), {}};
+            for (int i = 1; i < perDraw; ++i)
+                added.Numbers.push_back(QString::number(i));
+            rows.push_back(added);
+            from.push_back(-1);
+        }
+        TIniFile saved(QStringLiteral("/nonexistent/GUESSES.INI"));
+        saved.LoadFromBytes(bytes);
+        WriteGuessList(saved, stored, rows, from);
+        const QByteArray first = saved.ToBytes();
+        TIniFile reread(QStringLiteral("/nonexistent/GUESSES.INI"));
+        reread.LoadFromBytes(first);
+        const TStoredGuesses back = ReadGuesses(reread, perDraw);
+        TStoredGuesses want;
+        want.Guesses = rows;
+        want.Kept = stored.Kept;
+        if (!Same(back, want))
+            std::abort();
+        std::vector<int> all;
+        for (size_t i = 0; i < back.Guesses.size(); ++i)
+            all.push_back(static_cast<int>(i));
+        WriteGuessList(reread, back, back.Guesses, all);
+        if (reread.ToBytes() != first)
+            std::abort();
+    }
 }
 
 } // namespace

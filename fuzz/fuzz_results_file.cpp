@@ -166,6 +166,36 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
+// The loader reads as the INI class does: the input as it is, and with its LF line ends
+// turned into CR alone and every other one into CR LF (each line end in the mix).
+void CompareReaders(const QString &path, const QByteArray &bytes)
+{
+    QByteArray ends;
+    ends.reserve(bytes.size() + bytes.size() / 8);
+    bool pair = false;
+    for (const char c : bytes) {
+        if (c != '\n') {
+            ends += c;
+            continue;
+        }
+        ends += pair ? QByteArrayView("\r\n") : QByteArrayView("\r");
+        pair = !pair;
+    }
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            std::abort();
+        f.write(ends);
+    }
+    try {
+        LoadResults();
+    } catch (const Exception &) {
+        return;
+    }
+    if (!SameAsReference(ReadWithIni(ends)))
+        std::abort();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
@@ -228,6 +258,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 std::abort();
         }
     }
+    if (bytes.contains('\n'))
+        CompareReaders(path, bytes);
     FreeResults();
     HighestNumber = 49;
     NumbersPerDraw = 7;

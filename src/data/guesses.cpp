@@ -62,29 +62,39 @@ QString GuessValue(const TGuessRow &row)
     return value;
 }
 
+namespace {
+
+// Reads one stored value into out: true when the list shows it.
+bool ParseGuessEntry(const QString &key, const QString &value, int perDraw, TStoredGuesses &out)
+{
+    TFields fields;
+    if (SplitFields(value, QLatin1Char(':'), fields) != perDraw + 1) {
+        out.Kept.push_back(value);
+        return false;
+    }
+    TGuessRow row;
+    row.Date = fields[0];
+    row.Wks = fields[1];
+    try {
+        row.Draw = DrawTextOfDate(row.Date);
+    } catch (const EConvertError &) {
+        out.Kept.push_back(value);
+        out.UnreadableDateKeys << key;
+        return false;
+    }
+    for (int i = 2; i <= perDraw; ++i)
+        row.Numbers.push_back(fields[static_cast<size_t>(i)]);
+    out.Guesses.push_back(std::move(row));
+    return true;
+}
+
+} // namespace
+
 TStoredGuesses ParseGuessEntries(const std::vector<std::pair<QString, QString>> &entries, int perDraw)
 {
     TStoredGuesses out;
-    TFields fields;
-    for (const auto &[key, value] : entries) {
-        if (SplitFields(value, QLatin1Char(':'), fields) != perDraw + 1) {
-            out.Kept.push_back(value);
-            continue;
-        }
-        TGuessRow row;
-        row.Date = fields[0];
-        row.Wks = fields[1];
-        try {
-            row.Draw = DrawTextOfDate(row.Date);
-        } catch (const EConvertError &) {
-            out.Kept.push_back(value);
-            out.UnreadableDateKeys << key;
-            continue;
-        }
-        for (int i = 2; i <= perDraw; ++i)
-            row.Numbers.push_back(fields[static_cast<size_t>(i)]);
-        out.Guesses.push_back(std::move(row));
-    }
+    for (const auto &[key, value] : entries)
+        ParseGuessEntry(key, value, perDraw, out);
     return out;
 }
 
@@ -92,17 +102,132 @@ TStoredGuesses ReadGuesses(TIniFile &ini, int perDraw)
 {
     // Key names are not used: every line of the section is one stored value, so that
     // two lines under one key are two guesses.
-    return ParseGuessEntries(ini.ReadSectionEntries(SectionGuessedNumbers), perDraw);
+    TStoredGuesses out;
+    out.Lines = ini.ReadSectionLines(SectionGuessedNumbers);
+    out.LineGuess.reserve(out.Lines.size());
+    for (const TIniFile::SectionLine &line : out.Lines) {
+        if (line.key.isEmpty())
+            out.LineGuess.push_back(TStoredGuesses::NoEntry);
+        else if (ParseGuessEntry(line.key, line.value, perDraw, out))
+            out.LineGuess.push_back(static_cast<int>(out.Guesses.size()) - 1);
+        else
+            out.LineGuess.push_back(TStoredGuesses::NotListed);
+    }
+    return out;
 }
 
 void WriteGuesses(TIniFile &ini, const std::vector<QString> &values)
 {
-    ini.EraseSection(SectionGuessedNumbers);
+    std::vector<TIniFile::SectionLine> lines;
     int key = 0;
-    for (const QString &value : values)
-        ini.WriteString(SectionGuessedNumbers, IntToStr(++key), value);
-    if (values.empty())
-        ini.AddSection(SectionGuessedNumbers);
+    for (const QString &value : values) {
+        lines.emplace_back();
+        lines.back().text = IntToStr(++key) + QLatin1Char('=') + value;
+    }
+    ini.ReplaceSection(SectionGuessedNumbers, lines);
+}
+
+void WriteGuessList(TIniFile &ini, const TStoredGuesses &stored, const std::vector<TGuessRow> &rows,
+                    const std::vector<int> &origins)
+{
+    using Line = TIniFile::SectionLine;
+    const auto guesses = static_cast<int>(stored.Guesses.size());
+    const auto lineCount = std::min(stored.Lines.size(), stored.LineGuess.size());
+    std::vector<int> lineOfGuess(stored.Guesses.size(), -1), rowOfGuess(stored.Guesses.size(), -1);
+    for (size_t i = 0; i < lineCount; ++i)
+        if (stored.LineGuess[i] >= 0 && stored.LineGuess[i] < guesses)
+            lineOfGuess[static_cast<size_t>(stored.LineGuess[i])] = static_cast<int>(i);
+    const auto origin = [&](size_t r) {
+        const int o = r < origins.size() ? origins[r] : -1;
+        return o >= 0 && o < guesses && lineOfGuess[static_cast<size_t>(o)] >= 0 ? o : -1;
+    };
+    for (size_t r = 0; r < rows.size(); ++r)
+        if (origin(r) >= 0)
+            rowOfGuess[static_cast<size_t>(origin(r))] = static_cast<int>(r);
+
+    std::vector<Line> out;
+    int key = 0;
+    // A stored entry under the next key: the line whole when the key is already that,
+    // else the text after its "=" under the new key.
+    const auto storedEntry = [&](const Line &line) {
+        const QString k = IntToStr(++key);
+        Line written = line;
+        if (line.key != k)
+            written.text = k + QLatin1Char('=') + line.text.mid(line.valueAt);
+        out.push_back(std::move(written));
+    };
+    size_t next = 0;
+    const auto putRow = [&](size_t r) {
+        const int o = origin(r);
+        const QString value = GuessValue(rows[r]);
+        if (o >= 0) {
+            const Line &line = stored.Lines[static_cast<size_t>(lineOfGuess[static_cast<size_t>(o)])];
+            if (value == GuessValue(stored.Guesses[static_cast<size_t>(o)])) {
+                storedEntry(line);
+                return;
+            }
+            Line changed;
+            changed.text = IntToStr(++key) + QLatin1Char('=') + value;
+            changed.end = line.end;
+            out.push_back(std::move(changed));
+            return;
+        }
+        Line added;
+        added.text = IntToStr(++key) + QLatin1Char('=') + value;
+        out.push_back(std::move(added));
+    };
+    // The guesses entered since, after the row before them.
+    const auto putEntered = [&] {
+        while (next < rows.size() && origin(next) < 0)
+            putRow(next++);
+    };
+    bool keptDone = false;
+    const auto putKept = [&] {
+        if (keptDone || next < rows.size())
+            return;
+        keptDone = true;
+        for (size_t i = 0; i < lineCount; ++i)
+            if (stored.LineGuess[i] == TStoredGuesses::NotListed)
+                storedEntry(stored.Lines[i]);
+    };
+
+    // The list starts at the first listed guess's line, else at the first entry's, else
+    // at the section's start (where a key written to it would go).
+    const auto firstLine = [&](auto wanted) {
+        for (size_t i = 0; i < lineCount; ++i)
+            if (wanted(stored.LineGuess[i]))
+                return i;
+        return lineCount;
+    };
+    size_t anchor = firstLine([](int g) { return g >= 0; });
+    if (anchor == lineCount)
+        anchor = firstLine([](int g) { return g == TStoredGuesses::NotListed; });
+    if (anchor == lineCount)
+        anchor = 0;
+    for (size_t i = 0; i < lineCount; ++i) {
+        if (i == anchor) {
+            putEntered();
+            putKept();
+        }
+        const int g = stored.LineGuess[i];
+        if (g == TStoredGuesses::NotListed)
+            continue;
+        if (g < 0 || g >= guesses) {
+            out.push_back(stored.Lines[i]);
+            continue;
+        }
+        const int r = rowOfGuess[static_cast<size_t>(g)];
+        if (r < 0)
+            continue; // deleted
+        while (next <= static_cast<size_t>(r))
+            putRow(next++);
+        putEntered();
+        putKept();
+    }
+    while (next < rows.size())
+        putRow(next++);
+    putKept();
+    ini.ReplaceSection(SectionGuessedNumbers, out);
 }
 
 bool GuessNumber(const QString &text, int32_t &value)

@@ -48,6 +48,13 @@ struct TStoredGuesses {
     // that cannot be read), exactly as stored: a save writes them back unchanged.
     std::vector<QString> Kept;
     QStringList UnreadableDateKeys; // keys of the guesses whose date cannot be read
+
+    // Every line of the section as read (ReadGuesses only), and what each holds: the index
+    // of its guess in Guesses, NotListed for an entry the list does not show (its value is
+    // in Kept), NoEntry for a comment, a blank line or any other text.
+    static constexpr int NotListed = -1, NoEntry = -2;
+    std::vector<TIniFile::SectionLine> Lines;
+    std::vector<int> LineGuess;
 };
 
 // perDraw: the effective NumbersPerDraw, so a guess has perDraw + 1 fields.
@@ -55,6 +62,15 @@ TStoredGuesses ReadGuesses(TIniFile &ini, int perDraw);
 TStoredGuesses ParseGuessEntries(const std::vector<std::pair<QString, QString>> &entries, int perDraw);
 // Replaces the section with the values as keys 1, 2, ... in order (the caller writes the file).
 void WriteGuesses(TIniFile &ini, const std::vector<QString> &values);
+// Replaces the section with the list as it now is; origins[r] is the index in stored.Guesses
+// of the guess row r was read as, or -1 for a guess entered since. Keys are 1, 2, ... in
+// order. A guess the list holds as it was read keeps the text after its "=" byte for byte;
+// one entered since goes after the line of the guess before it in the list. Every line that
+// is no entry stays where it stood among the guesses; the entries the list does not show
+// follow the list's last guess, in file order. Each line keeps its own line end, a new one
+// takes that of the line before it. The caller writes the file.
+void WriteGuessList(TIniFile &ini, const TStoredGuesses &stored, const std::vector<TGuessRow> &rows,
+                    const std::vector<int> &origins);
 
 // A cell as a whole number the way framing uses it: false for text that is no number.
 bool GuessNumber(const QString &text, int32_t &value);

@@ -143,6 +143,31 @@ bool SameAsciiName(const char *p, qsizetype n, QLatin1StringView name)
     return true;
 }
 
+// The first CR or LF from p, or end: CR LF, LF and CR alone all end a line.
+const char *FindLineEnd(const char *p, const char *end)
+{
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+        if (m != 0)
+            return p + std::countr_zero(m);
+    }
+#endif
+    while (p < end && *p != '\r' && *p != '\n')
+        ++p;
+    return p;
+}
+
+// Where the line end that starts at p ends.
+qsizetype PastLineEnd(const char *base, qsizetype at, qsizetype total)
+{
+    if (at >= total)
+        return total;
+    return at + (base[at] == '\r' && at + 1 < total && base[at + 1] == '\n' ? 2 : 1);
+}
+
 enum class Region : uint8_t { Other, Info, Numbers, Late };
 
 struct Span {
@@ -362,7 +387,10 @@ bool ReadUsualLine(const char *p, UsualLine &line)
     __m128i dlo, dhi, unused;
     const __m128i isDigitLo = within(lo, '0', 9, dlo), isDigitHi = within(hi, '0', 9, dhi);
     const uint32_t digits = bits(isDigitLo, isDigitHi);
-    const uint32_t newlines = equal('\n');
+    const auto lineEnds = [](__m128i v) {
+        return _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+    };
+    const uint32_t newlines = bits(lineEnds(lo), lineEnds(hi));
     const int eq = std::countr_zero(~digits); // the key's end
     if (newlines == 0 || eq < 1 || eq > 4 || p[eq] != '=' || p[0] == '0')
         return false;
@@ -408,7 +436,7 @@ bool ReadUsualLine(const char *p, UsualLine &line)
     line.keySize = eq;
     line.valueStart = std::countr_zero(value);
     line.valueEnd = 32 - std::countl_zero(value);
-    line.next = nl + 1;
+    line.next = nl + (p[nl] == '\r' && p[nl + 1] == '\n' ? 2 : 1); // p[32] is readable: the terminator at least
     line.numbers = numbers;
     return true;
 }
@@ -489,11 +517,8 @@ Scan ScanFile(const QByteArray &bytes, bool keepLines)
         scan.bom = true;
         pos = TIniFile::Utf8Bom.size();
     }
-    if (const void *nl = std::memchr(base + pos, '\n', static_cast<size_t>(total - pos))) {
-        const qsizetype at = static_cast<const char *>(nl) - base;
-        if (at == pos || base[at - 1] != '\r')
-            scan.lineEnd = "\n";
-    }
+    if (const qsizetype at = FindLineEnd(base + pos, base + total) - base; at < total)
+        scan.lineEnd = QByteArray(base + at, PastLineEnd(base, at, total) - at);
     scan.Ensure(std::min<int>(static_cast<int>(total / 16), HighestCalendarDraw));
     if (keepLines)
         scan.lines.reserve(static_cast<size_t>(total / 24 + 8));
@@ -524,9 +549,8 @@ Scan ScanFile(const QByteArray &bytes, bool keepLines)
             continue;
         }
 #endif
-        const char *nl = static_cast<const char *>(std::memchr(base + pos, '\n', static_cast<size_t>(total - pos)));
-        const qsizetype lineEnd = nl ? nl - base : total;
-        const qsizetype next = nl ? lineEnd + 1 : total;
+        const qsizetype lineEnd = FindLineEnd(base + pos, base + total) - base;
+        const qsizetype next = PastLineEnd(base, lineEnd, total);
         qsizetype a = pos, b = lineEnd;
         const qsizetype lineStart = pos;
         pos = next;
@@ -799,7 +823,21 @@ void SaveResults(const TCellSource &grid)
 
     QByteArray out;
     out.reserve(bytes.size() + static_cast<qsizetype>(inserts.size()) * 32 + 128);
-    const QByteArray &lineEnd = scan.lineEnd;
+    // Every line copied keeps its own line end, and so does a line written in place of one;
+    // a new line takes the end of the line before it (the file's first where none is).
+    const QByteArray &firstEnd = scan.lineEnd;
+    const auto endOf = [&](const FileLine &l) -> QByteArrayView {
+        if (l.next == l.start)
+            return {};
+        const char last = bytes[l.next - 1];
+        if (last == '\r')
+            return QByteArrayView(bytes.constData() + l.next - 1, 1);
+        if (last != '\n')
+            return {};
+        const bool pair = l.next - 2 >= l.start && bytes[l.next - 2] == '\r';
+        return QByteArrayView(bytes.constData() + l.next - 1 - pair, 1 + pair);
+    };
+    QByteArrayView lastEnd = firstEnd;
     bool pendingEnd = false; // the last line copied had no line end (the file's last line)
     // Lines that follow each other in the file are copied as one run.
     qsizetype runStart = 0, runEnd = 0;
@@ -810,31 +848,39 @@ void SaveResults(const TCellSource &grid)
     const auto copyLine = [&](const FileLine &l) {
         if (pendingEnd) {
             flush();
-            out += lineEnd;
+            out += firstEnd;
         }
         if (l.start != runEnd || runStart == runEnd) {
             flush();
             runStart = l.start;
         }
         runEnd = l.next;
-        pendingEnd = l.next == l.start || bytes[l.next - 1] != '\n';
+        const QByteArrayView end = endOf(l);
+        pendingEnd = end.isEmpty();
+        lastEnd = pendingEnd ? QByteArrayView(firstEnd) : end;
     };
-    const auto newLine = [&](QByteArrayView text) {
+    // replaced: the line this one takes the place of; it keeps that line's end (the file's
+    // first for the file's last line, which had none).
+    const auto newLine = [&](QByteArrayView text, const FileLine *replaced = nullptr) {
         flush();
         if (pendingEnd)
-            out += lineEnd;
+            out += firstEnd;
         out += text;
-        out += lineEnd;
+        if (replaced) {
+            const QByteArrayView own = endOf(*replaced);
+            lastEnd = own.isEmpty() ? QByteArrayView(firstEnd) : own;
+        }
+        out += lastEnd;
         pendingEnd = false;
     };
-    const auto drawLine = [&](QByteArrayView key, int d) {
+    const auto drawLine = [&](QByteArrayView key, int d, const FileLine *replaced = nullptr) {
         rowValue(d, value);
         QByteArray text;
         text.reserve(key.size() + value.size() + 1);
         text += key;
         text += '=';
         text += value.toLatin1();
-        newLine(text);
+        newLine(text, replaced);
     };
     auto nextInsert = inserts.cbegin();
     const auto insertsAfter = [&](int32_t i) {
@@ -868,9 +914,9 @@ void SaveResults(const TCellSource &grid)
                 last = i;
         for (int32_t i = scan.infoHeader; i < static_cast<int32_t>(lines.size()) && (i == scan.infoHeader || lines[static_cast<size_t>(i)].region == Region::Info); ++i) {
             if (i == scan.fromLine && !fromKept)
-                newLine(shapeLine("from", HighestNumber));
+                newLine(shapeLine("from", HighestNumber), &lines[static_cast<size_t>(i)]);
             else if (i == scan.howManyLine && !howManyKept)
-                newLine(shapeLine("how many", NumbersPerDraw));
+                newLine(shapeLine("how many", NumbersPerDraw), &lines[static_cast<size_t>(i)]);
             else
                 copyLine(lines[static_cast<size_t>(i)]);
             if (i == last)
@@ -896,7 +942,7 @@ void SaveResults(const TCellSource &grid)
             else if (d > rows && d <= scan.rowCount)
                 ; // a draw the user deleted: every line naming it goes
             else if (d <= rows && changed[static_cast<size_t>(d)] && scan.LineOf(d) == i)
-                drawLine(QByteArrayView(bytes.constData() + l.key.start, l.key.size()), d);
+                drawLine(QByteArrayView(bytes.constData() + l.key.start, l.key.size()), d, &l);
             else
                 copyLine(l);
             insertsAfter(i);

@@ -154,24 +154,32 @@ void TIniFile::LoadFromBytes(const QByteArray &bytes)
     bom_ = bytes.startsWith(Utf8Bom);
     text_ = QString::fromLatin1(bom_ ? QByteArrayView(bytes).sliced(Utf8Bom.size()) : QByteArrayView(bytes));
     const QStringView text(text_);
-    const qsizetype firstBreak = text.indexOf(QLatin1Char('\n'));
-    lineEnd_ = firstBreak == 0 || (firstBreak > 0 && text[firstBreak - 1] != QLatin1Char('\r'))
-                   ? QStringLiteral("\n")
-                   : QStringLiteral("\r\n");
-    const bool crlf = lineEnd_.size() == 2;
+    const QChar *const p = text.data();
     const int n = static_cast<int>(text.size());
+    firstEnd_ = LineEnd::CrLf;
+    bool seenEnd = false;
     int start = 0;
     while (start < n) {
-        int end = static_cast<int>(text.indexOf(QLatin1Char('\n'), start));
-        if (end < 0)
-            end = n;
-        // With CR LF line ends the CR belongs to the line end; otherwise it is kept as text,
-        // so the line is written back as it was.
-        int stop = end;
-        if (crlf && stop > start && text[stop - 1] == QLatin1Char('\r'))
-            --stop;
+        // CR LF, LF and CR alone all end a line; each line keeps its own.
+        int stop = start;
+        while (stop < n && p[stop] != QLatin1Char('\n') && p[stop] != QLatin1Char('\r'))
+            ++stop;
+        LineEnd end = LineEnd::None;
+        int next = stop;
+        if (stop < n && p[stop] == QLatin1Char('\n')) {
+            end = LineEnd::Lf;
+            next = stop + 1;
+        } else if (stop < n) {
+            const bool pair = stop + 1 < n && p[stop + 1] == QLatin1Char('\n');
+            end = pair ? LineEnd::CrLf : LineEnd::Cr;
+            next = stop + (pair ? 2 : 1);
+        }
+        if (!seenEnd && end != LineEnd::None) {
+            seenEnd = true;
+            firstEnd_ = end;
+        }
         const int lineStart = start;
-        start = end + 1;
+        start = next;
 
         int s = lineStart;
         while (s < stop && IsBlank(text[s]))
@@ -182,6 +190,7 @@ void TIniFile::LoadFromBytes(const QByteArray &bytes)
             Section section;
             section.hasHeader = true;
             section.header = Line{-1, lineStart, stop - lineStart};
+            section.header.end = end;
             qsizetype close = text.mid(s, len).indexOf(QLatin1Char(']'));
             if (close < 0)
                 close = len;
@@ -190,9 +199,34 @@ void TIniFile::LoadFromBytes(const QByteArray &bytes)
             continue;
         }
         sections_.back().lines.push_back(MakeLine(-1, lineStart, stop - lineStart));
+        sections_.back().lines.back().end = end;
     }
     for (Section &section : sections_)
         RebuildIndex(section);
+}
+
+TIniFile::Line TIniFile::OwnedLine(QString text, LineEnd end)
+{
+    owned_.push_back(std::move(text));
+    Line line = MakeLine(static_cast<int>(owned_.size()) - 1, 0, static_cast<int>(owned_.back().size()));
+    line.end = end;
+    return line;
+}
+
+TIniFile::Section TIniFile::NewSection(const QString &name)
+{
+    Section fresh;
+    fresh.name = name;
+    fresh.hasHeader = true;
+    owned_.push_back(QLatin1Char('[') + name + QLatin1Char(']'));
+    fresh.header = Line{static_cast<int>(owned_.size()) - 1, 0, static_cast<int>(owned_.back().size())};
+    RebuildIndex(fresh);
+    return fresh;
+}
+
+void TIniFile::FailWrite() const
+{
+    throw Exception(FormatMessage(QStringLiteral("Unable to write to %s"), QFileInfo(fileName_).absoluteFilePath()));
 }
 
 void TIniFile::RebuildIndex(Section &s)
@@ -344,14 +378,8 @@ void TIniFile::AddSection(const QString &section)
     if (FindSection(name))
         return;
     if (name.isEmpty() || name.contains(QLatin1Char('\r')) || name.contains(QLatin1Char('\n')))
-        throw Exception(FormatMessage(QStringLiteral("Unable to write to %s"), QFileInfo(fileName_).absoluteFilePath()));
-    Section fresh;
-    fresh.name = name;
-    fresh.hasHeader = true;
-    owned_.push_back(QLatin1Char('[') + name + QLatin1Char(']'));
-    fresh.header = Line{static_cast<int>(owned_.size()) - 1, 0, static_cast<int>(owned_.back().size())};
-    RebuildIndex(fresh);
-    sections_.push_back(std::move(fresh));
+        FailWrite();
+    sections_.push_back(NewSection(name));
     modified_ = true;
 }
 
@@ -370,28 +398,25 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
     QString keyName = clean(key).trimmed();
     keyName.replace(QLatin1Char('='), QLatin1Char(' '));
     if (keyName.isEmpty() || keyName.startsWith(QLatin1Char(';')) || keyName.startsWith(QLatin1Char('[')))
-        throw Exception(FormatMessage(QStringLiteral("Unable to write to %s"), QFileInfo(fileName_).absoluteFilePath()));
+        FailWrite();
 
     Section *s = FindSection(sectionName);
     if (!s) {
-        Section fresh;
-        fresh.name = sectionName;
-        fresh.hasHeader = true;
-        owned_.push_back(QLatin1Char('[') + sectionName + QLatin1Char(']'));
-        fresh.header = Line{static_cast<int>(owned_.size()) - 1, 0, static_cast<int>(owned_.back().size())};
-        RebuildIndex(fresh);
-        sections_.push_back(std::move(fresh));
+        sections_.push_back(NewSection(sectionName));
         s = &sections_.back();
     }
-    owned_.push_back(keyName + QLatin1Char('=') + clean(value));
-    const Line line = MakeLine(static_cast<int>(owned_.size()) - 1, 0, static_cast<int>(owned_.back().size()));
+    const Line line = OwnedLine(keyName + QLatin1Char('=') + clean(value), LineEnd::New);
     modified_ = true;
 
     const int existing = FindLine(*s, keyName);
     if (existing >= 0) {
-        // The replaced line stays the key's first occurrence, and the index keeps pointing at it.
-        s->lines[static_cast<size_t>(existing)] = line;
-        s->lines[static_cast<size_t>(existing)].first = existing;
+        // The replaced line stays the key's first occurrence, and the index keeps pointing at
+        // it; it keeps its line end.
+        Line &replaced = s->lines[static_cast<size_t>(existing)];
+        const LineEnd end = replaced.end;
+        replaced = line;
+        replaced.first = existing;
+        replaced.end = end;
         return;
     }
     // After the section's last entry, so blank lines and comments that close it stay below.
@@ -414,25 +439,103 @@ QByteArray TIniFile::ToBytes() const
 {
     qsizetype size = 0;
     for (const Section &s : sections_) {
-        size += s.hasHeader ? s.header.length + lineEnd_.size() : 0;
+        size += s.hasHeader ? s.header.length + 2 : 0;
         for (const Line &line : s.lines)
-            size += line.length + lineEnd_.size();
+            size += line.length + 2;
     }
     QString out;
     out.reserve(size + 3);
     if (bom_)
         out += QString::fromLatin1(Utf8Bom);
+    const auto text = [](LineEnd end) {
+        switch (end) {
+        case LineEnd::Lf:
+            return QStringView(u"\n");
+        case LineEnd::Cr:
+            return QStringView(u"\r");
+        case LineEnd::CrLf:
+            return QStringView(u"\r\n");
+        default:
+            return QStringView();
+        }
+    };
+    // A new line ends as the line before it; a line without a line end (the file's last)
+    // gets the file's first one when a line follows it.
+    LineEnd before = firstEnd_;
+    bool pending = false;
+    const auto put = [&](const Line &line) {
+        if (pending)
+            out += text(firstEnd_);
+        out += Raw(line);
+        LineEnd end = line.end == LineEnd::New ? before : line.end;
+        pending = end == LineEnd::None;
+        if (pending)
+            end = firstEnd_;
+        else
+            out += text(end);
+        before = end;
+    };
     for (const Section &s : sections_) {
-        if (s.hasHeader) {
-            out += Raw(s.header);
-            out += lineEnd_;
-        }
-        for (const Line &line : s.lines) {
-            out += Raw(line);
-            out += lineEnd_;
-        }
+        if (s.hasHeader)
+            put(s.header);
+        for (const Line &line : s.lines)
+            put(line);
     }
     return out.toLatin1();
+}
+
+std::vector<TIniFile::SectionLine> TIniFile::ReadSectionLines(const QString &section)
+{
+    std::vector<SectionLine> out;
+    EnsureLoaded();
+    const QStringView wanted = QStringView(section).trimmed();
+    for (const Section &s : sections_) {
+        if (!s.hasHeader || !SameName(s.name, wanted))
+            continue;
+        for (const Line &line : s.lines) {
+            SectionLine l;
+            l.text = Raw(line).toString();
+            l.end = line.end;
+            if (line.keyLength > 0) {
+                l.key = Key(line).toString();
+                l.value = Value(line).toString();
+                l.valueAt = l.text.indexOf(QLatin1Char('=')) + 1;
+            }
+            out.push_back(std::move(l));
+        }
+    }
+    return out;
+}
+
+void TIniFile::ReplaceSection(const QString &section, const std::vector<SectionLine> &lines)
+{
+    EnsureLoaded();
+    const QString name = section.trimmed();
+    if (name.isEmpty() || name.contains(QLatin1Char('\r')) || name.contains(QLatin1Char('\n')))
+        FailWrite();
+    Section fresh;
+    size_t at = sections_.size();
+    for (size_t i = 0; i < sections_.size(); ++i)
+        if (sections_[i].hasHeader && SameName(sections_[i].name, name)) {
+            at = i;
+            fresh.name = sections_[i].name;
+            fresh.hasHeader = true;
+            fresh.header = sections_[i].header;
+            break;
+        }
+    if (at == sections_.size())
+        fresh = NewSection(name);
+    for (const SectionLine &l : lines) {
+        QString text = l.text;
+        text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (QStringView(text).trimmed().startsWith(QLatin1Char('[')))
+            FailWrite();
+        fresh.lines.push_back(OwnedLine(std::move(text), l.end));
+    }
+    RebuildIndex(fresh);
+    std::erase_if(sections_, [&](const Section &s) { return s.hasHeader && SameName(s.name, name); });
+    sections_.insert(sections_.begin() + static_cast<std::ptrdiff_t>(std::min(at, sections_.size())), std::move(fresh));
+    modified_ = true;
 }
 
 void TIniFile::UpdateFile()
@@ -441,7 +544,7 @@ void TIniFile::UpdateFile()
         return;
     // A file that exists but could not be read is never replaced.
     if (readFailed_)
-        throw Exception(FormatMessage(QStringLiteral("Unable to write to %s"), QFileInfo(fileName_).absoluteFilePath()));
+        FailWrite();
     WriteWholeFile(fileName_, ToBytes());
     modified_ = false;
 }

@@ -19,11 +19,24 @@ ReadOutcome ReadWholeFile(const QString &fileName, QByteArray &bytes);
 
 // An INI file: sections in square brackets holding key=value lines.
 // Names match without regard to case; a duplicate key reads as its first occurrence.
-// The file is read once, at the first operation, and held in memory; changes are
-// written whole, once, by UpdateFile. Lines the object does not change (other
-// sections, comments, unknown lines) are written back as they were.
+// CR LF, LF and CR alone each end a line, in any mix. The file is read once, at the
+// first operation, and held in memory; changes are written whole, once, by UpdateFile.
+// Lines the object does not change (other sections, comments, unknown lines) are written
+// back as they were, each with its own line end; a replaced line keeps its line end, and
+// a new line takes the end of the line before it (the file's first line end if none).
 class TIniFile {
 public:
+    enum class LineEnd : uint8_t { None, Lf, Cr, CrLf, New }; // New: that of the line before
+
+    // One line of a section as the file holds it, for a caller that rewrites the section
+    // whole (keeping comments and text it does not understand).
+    struct SectionLine {
+        QString text;                   // without its line end
+        LineEnd end = LineEnd::New;
+        QString key, value;             // an entry's, trimmed (the value whole); key empty for other lines
+        qsizetype valueAt = -1;         // an entry's text after its "=" starts here
+    };
+
     explicit TIniFile(QString fileName);
 
     const QString &FileName() const { return fileName_; }
@@ -57,6 +70,15 @@ public:
     // section that occurs twice gives the lines of both (EraseSection removes both).
     std::vector<std::pair<QString, QString>> ReadSectionEntries(const QString &section);
 
+    // Every line of every copy of the section in file order (the later copies' headers
+    // left out); nothing if it is missing.
+    std::vector<SectionLine> ReadSectionLines(const QString &section);
+    // Replaces every copy of the section by one holding these lines, where the first copy
+    // stood (its header as the file spells it), or at the end of the file. Of each line only
+    // text and end count; a line break in a text becomes a blank, and a text that would
+    // read as a section header raises "Unable to write to %s".
+    void ReplaceSection(const QString &section, const std::vector<SectionLine> &lines);
+
     void EraseSection(const QString &section);
     // Creates the section, empty, at the end of the file if it does not exist.
     void AddSection(const QString &section);
@@ -88,6 +110,7 @@ private:
         int valueStart = 0, valueLength = 0;
         int first = -1; // for an entry: the line of the first occurrence of its key
         uint32_t hash = 0; // of the folded key
+        LineEnd end = LineEnd::New;
     };
     struct Section {
         QString name; // empty for the lines before the first section
@@ -103,6 +126,9 @@ private:
     QStringView Key(const Line &line) const { return Raw(line).mid(line.keyStart, line.keyLength); }
     QStringView Value(const Line &line) const { return Raw(line).mid(line.valueStart, line.valueLength); }
     Line MakeLine(int owner, int start, int length) const;
+    Line OwnedLine(QString text, LineEnd end);
+    Section NewSection(const QString &name);
+    [[noreturn]] void FailWrite() const;
     Section *FindSection(QStringView name);
     int FindLine(Section &s, QStringView key) const;
     void IndexLine(Section &s, int lineIndex);
@@ -114,7 +140,7 @@ private:
     bool readFailed_ = false;
     bool modified_ = false;
     bool bom_ = false;
-    QString lineEnd_ = QStringLiteral("\r\n");
+    LineEnd firstEnd_ = LineEnd::CrLf; // the file's first line end: for new lines that follow none
     QString text_;
     std::vector<QString> owned_;
     std::vector<Section> sections_;

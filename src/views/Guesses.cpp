@@ -304,6 +304,8 @@ void Tfrm_guesses::LoadGuesses()
     SelectedRow = -1;
     GuessCount = 0;
     kept_.clear();
+    stored_ = TStoredGuesses();
+    origins_.clear();
     readFailed_ = false;
     grid_guesses->SetRowCount(1);
     for (int c = 0; c < grid_guesses->ColCount(); ++c)
@@ -315,9 +317,12 @@ void Tfrm_guesses::LoadGuesses()
         throw Exception(FormatMessage(QStringLiteral("Unable to read %s"), QFileInfo(ini->FileName()).absoluteFilePath()));
     }
     const int perDraw = EffectiveNumbersPerDraw();
-    TStoredGuesses stored = ReadGuesses(*ini, perDraw);
-    kept_ = std::move(stored.Kept);
+    stored_ = ReadGuesses(*ini, perDraw);
+    const TStoredGuesses &stored = stored_;
+    kept_ = stored.Kept;
     GuessCount = static_cast<int>(stored.Guesses.size());
+    for (int r = 0; r < GuessCount; ++r)
+        origins_.push_back(r);
     grid_guesses->SetRowCount(std::max(GuessCount, 1));
     for (int r = 0; r < GuessCount; ++r) {
         const TGuessRow &g = stored.Guesses[static_cast<size_t>(r)];
@@ -444,6 +449,7 @@ void Tfrm_guesses::btn_addClick()
         grid_guesses->SetRow(grid_guesses->Row() + 1);
         InsertRowAtCurrent();
     }
+    origins_.insert(origins_.begin() + std::clamp<std::ptrdiff_t>(grid_guesses->Row(), 0, std::ssize(origins_)), -1);
     txt_date->SetText(QString());
     txt_weeks->SetText(QString());
     txt_date->SetEnabled(true);
@@ -556,6 +562,7 @@ void Tfrm_guesses::btn_noacceptClick()
 {
     if (Adding) {
         Adding = false;
+        EraseOrigin();
         --GuessCount;
         if (GuessCount == 0) {
             for (int c = 0; c < grid_guesses->ColCount(); ++c)
@@ -569,10 +576,18 @@ void Tfrm_guesses::btn_noacceptClick()
     ReloadCurrentRow();
 }
 
+void Tfrm_guesses::EraseOrigin()
+{
+    const int row = grid_guesses->Row();
+    if (row >= 0 && row < std::ssize(origins_))
+        origins_.erase(origins_.begin() + row);
+}
+
 void Tfrm_guesses::btn_deleteClick()
 {
     if (MessageDlg(QStringLiteral("delete this row?"), mtConfirmation, mbYes | mbNo) != mrYes)
         return;
+    EraseOrigin();
     if (GuessCount > 1) {
         RemoveCurrentRow();
         grid_guesses->SetRowCount(grid_guesses->RowCount() - 1);
@@ -594,11 +609,10 @@ void Tfrm_guesses::btn_saveClick()
     // A file that could not be read was never listed: writing it would lose it.
     if (readFailed_ || ini->ReadFailed())
         throw Exception(FormatMessage(QStringLiteral("Unable to write to %s"), QFileInfo(ini->FileName()).absoluteFilePath()));
-    std::vector<QString> values;
+    std::vector<TGuessRow> rows;
     for (int r = 0; r < GuessCount; ++r)
-        values.push_back(GuessValue(GuessOfRow(r)));
-    values.insert(values.end(), kept_.begin(), kept_.end());
-    WriteGuesses(*ini, values);
+        rows.push_back(GuessOfRow(r));
+    WriteGuessList(*ini, stored_, rows, origins_);
     ini->UpdateFile();
     Modified = false;
 }

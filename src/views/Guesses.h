@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/guesses.h"
 #include "platform/Exportable.h"
 #include "platform/Form.h"
 
@@ -14,7 +15,6 @@ class THeader;
 class TBitBtn;
 class TEdit;
 class TLotteryTicket;
-struct TGuessRow;
 
 // The Guesses window: the user's own picks, each played from a start date for a number
 // of draws, listed with the numbers that came up framed in red, saved to GUESSES.INI
@@ -87,11 +87,17 @@ private:
     void SelectRow(int row);
     void ClearEntry();
     void ReloadCurrentRow();
+    void EraseOrigin(); // the current row's, as the row goes
     void JackpotDialogue();
     int NumberColumns() const; // NumbersPerDraw - 1
     int WinColumn() const;     // NumbersPerDraw + 2
 
     std::vector<QString> kept_;
+    // The section as read, and per list row the guess of it the row was read as (-1 for
+    // one entered since): Save writes back what the list does not show, and the unchanged
+    // guesses as they were.
+    TStoredGuesses stored_;
+    std::vector<int> origins_;
     bool readFailed_ = false;
 };
 

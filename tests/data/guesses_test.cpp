@@ -210,3 +210,81 @@ TEST(Check, StopsAtATextThatIsNoNumberAfterTheRowsBefore)
               1);
     EXPECT_EQ(rowsDone, 2);
 }
+
+// A save of the list as it now is, over each kind of line end and their mix: the lines that
+// are no guess stay where they stood among the guesses, an unchanged guess keeps the text
+// after its "=" (under its new key), a new guess follows the guess before it with that
+// line's end, and the entries the list does not show follow its last guess.
+TEST(GuessFile, ASaveKeepsEveryLineItDoesNotChange)
+{
+    const std::vector<QByteArray> file{
+        "[other]", "keep=1", "[guessed numbers]", "; my guesses",
+        "1=19/11/1994:1:1:2:3:4:5:6: cafe",   // text after the sixth number
+        "stray text",
+        "2 = 26/11/1994:2:7:8:9:10:11:12:",
+        "3=31/02/1997:1:1:2:3:4:5:6:",        // no date: not listed
+        "; about the next",
+        "4=03/12/1994:3:13:14:15:16:17:18:",
+        "",
+        "[more]", "x=1"};
+    const TGuessRow added{"10/12/1994", "1", DrawTextOfDate("10/12/1994"), {"20", "21", "22", "23", "24", "25"}};
+    struct Case {
+        const char *name;
+        std::vector<int> origins; // -1: the guess above
+        // The section's lines after the save: text, and the line of the file whose end it
+        // has (-1: the end of the line before it).
+        std::vector<std::pair<QByteArray, int>> section;
+    };
+    const std::vector<Case> cases{
+        {"unchanged", {0, 1, 2},
+         {{"; my guesses", 3}, {"1=19/11/1994:1:1:2:3:4:5:6: cafe", 4}, {"stray text", 5}, {"2 = 26/11/1994:2:7:8:9:10:11:12:", 6},
+          {"; about the next", 8}, {"3=03/12/1994:3:13:14:15:16:17:18:", 9}, {"4=31/02/1997:1:1:2:3:4:5:6:", 7}, {"", 10}}},
+        {"the second deleted", {0, 2},
+         {{"; my guesses", 3}, {"1=19/11/1994:1:1:2:3:4:5:6: cafe", 4}, {"stray text", 5}, {"; about the next", 8},
+          {"2=03/12/1994:3:13:14:15:16:17:18:", 9}, {"3=31/02/1997:1:1:2:3:4:5:6:", 7}, {"", 10}}},
+        {"one added after the first", {0, -1, 1, 2},
+         {{"; my guesses", 3}, {"1=19/11/1994:1:1:2:3:4:5:6: cafe", 4}, {"2=10/12/1994:1:20:21:22:23:24:25:", -1}, {"stray text", 5},
+          {"3= 26/11/1994:2:7:8:9:10:11:12:", 6}, {"; about the next", 8}, {"4=03/12/1994:3:13:14:15:16:17:18:", 9},
+          {"5=31/02/1997:1:1:2:3:4:5:6:", 7}, {"", 10}}},
+        {"all deleted, one added", {-1},
+         {{"; my guesses", 3}, {"1=10/12/1994:1:20:21:22:23:24:25:", -1}, {"2=31/02/1997:1:1:2:3:4:5:6:", 7}, {"stray text", 5},
+          {"; about the next", 8}, {"", 10}}},
+    };
+    const char *const kinds[] = {"\n", "\r\n", "\r", "mixed"};
+    const QByteArray mixed[] = {"\r\n", "\n", "\r"};
+    for (const QByteArray kind : kinds) {
+        std::vector<QByteArray> ends;
+        QByteArray before;
+        for (size_t i = 0; i < file.size(); ++i) {
+            ends.push_back(kind == "mixed" ? mixed[i % 3] : kind);
+            before += file[i] + ends.back();
+        }
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + (kind == "mixed" ? "mixed" : kind.toHex().toStdString()));
+            TIniFile ini(QStringLiteral("/nonexistent/GUESSES.INI"));
+            ini.LoadFromBytes(before);
+            const TStoredGuesses stored = ReadGuesses(ini, 7);
+            ASSERT_EQ(stored.Guesses.size(), 3u);
+            EXPECT_EQ(stored.Guesses[0].Numbers.back(), QStringLiteral("6"));
+            std::vector<TGuessRow> rows;
+            for (int o : c.origins)
+                rows.push_back(o < 0 ? added : stored.Guesses[static_cast<size_t>(o)]);
+            WriteGuessList(ini, stored, rows, c.origins);
+            QByteArray expected;
+            for (size_t i = 0; i < 3; ++i)
+                expected += file[i] + ends[i];
+            QByteArray end = ends[2];
+            for (const auto &[text, from] : c.section) {
+                if (from >= 0)
+                    end = ends[static_cast<size_t>(from)];
+                expected += text + end;
+            }
+            for (size_t i = 11; i < file.size(); ++i)
+                expected += file[i] + ends[i];
+            EXPECT_EQ(ini.ToBytes(), expected);
+            TIniFile again(QStringLiteral("/nonexistent/GUESSES.INI"));
+            again.LoadFromBytes(ini.ToBytes());
+            EXPECT_EQ(ReadGuesses(again, 7).Guesses.size(), rows.size());
+        }
+    }
+}

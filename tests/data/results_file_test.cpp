@@ -167,7 +167,9 @@ TEST_F(Results, LinesNearTheUsualShapeReadAndSaveAsAnyOther)
         {"commas", "12=1,2\r\n", 12, {1, 2, 0, 0, 0, 0, 0}},
         {"equals in the value", "12=1=2\r\n", 12, {1, 2, 0, 0, 0, 0, 0}},
         {"semicolon in the value", "12=3 4;5\r\n", 12, {3, 4, 5, 0, 0, 0, 0}},
-        {"other blanks inside", "12=5\v6\f7\r8\r\n", 12, {5, 6, 7, 8, 0, 0, 0}},
+        {"other blanks inside", "12=5\v6\f7\t8\r\n", 12, {5, 6, 7, 8, 0, 0, 0}},
+        {"a carriage return alone ends the line", "12=5 6\r8\r\n", 12, {5, 6, 0, 0, 0, 0, 0}},
+        {"carriage returns alone", "12=5 6\r; x\r", 12, {5, 6, 0, 0, 0, 0, 0}},
         {"line feed only", "12=1 2\n", 12, {1, 2, 0, 0, 0, 0, 0}},
         {"blanks around the key", " 12 = 5 6 \r\n", 12, {5, 6, 0, 0, 0, 0, 0}},
         {"key with a leading zero", "012=5\r\n", 12, {5, 0, 0, 0, 0, 0, 0}},
@@ -243,6 +245,93 @@ TEST_F(Results, ALastLineWithoutLineEndStaysSoUnlessALineFollowsIt)
     SaveResults(Shown(1));
     EXPECT_EQ(dir.Read(ResultsFileName), QByteArray("[Other]\r\nx=1\r\n[Tail]\r\ny=2\r\n[Number Information]\r\nfrom=49\r\n"
                                                     "how many=7\r\n[user numbers]\r\n1=1 2 3 4 5 6 7 \r\n"));
+}
+
+// Files of every shape with each kind of line end, and with the kinds mixed line by line:
+// each reads as its LF form, an unchanged save writes it back byte for byte, a changed draw
+// keeps its line's own end, and a new draw takes the end of the line it follows.
+TEST_F(Results, EveryLineEndReadsAndSavesAlike)
+{
+    using Lines = std::vector<std::pair<QByteArray, QByteArray>>; // text and line end
+    const auto bytesOf = [](const Lines &lines) {
+        QByteArray out;
+        for (const auto &[text, end] : lines)
+            out += text + end;
+        return out;
+    };
+    struct Shape {
+        const char *name;
+        std::vector<QByteArray> lines;
+        int rows;
+        bool lastWithoutEnd = false;
+    };
+    std::vector<QByteArray> long_{"[Number Information]", "from=49", "how many=7", "[user numbers]"};
+    for (int d = 1; d <= 40; ++d) // enough for the loader's usual-line path
+        long_.push_back(QByteArray::number(d) + "=" + QByteArray::number(d % 49 + 1) + " 2 3 4 5 6 " + QByteArray::number(d % 7 + 40) + " ");
+    long_.insert(long_.begin() + 20, "; by hand");
+    const std::vector<Shape> shapes{
+        {"short lines", {"[Number Information]", "from=49", "how many=7", "[user numbers]", "1=1 2", "2=3 4"}, 2, true},
+        {"long", long_, 40},
+        {"every kind of line", {"\xEF\xBB\xBF; kept", "[Other]", "x=1", "", "[Number Information]", "from=0x31", "how many=7",
+                                "[user numbers]", "1=4,9,17", "abc=1", "2=  1 2 3 4 5 6 7 ", "no equals", "3=1 1 1 1 1 1 1 ",
+                                "[USER NUMBERS]", "4=9"}, 3, true},
+    };
+    const char *const kinds[] = {"\n", "\r\n", "\r", "mixed"};
+    const QByteArray mixed[] = {"\r\n", "\r", "\n"};
+    for (const Shape &shape : shapes) {
+        Lines lf;
+        for (const QByteArray &text : shape.lines)
+            lf.emplace_back(text, "\n");
+        if (shape.lastWithoutEnd)
+            lf.back().second.clear();
+        Load(bytesOf(lf));
+        std::vector<std::vector<int>> expected;
+        for (int d = 1; d <= DrawResults->RowCount(); ++d)
+            expected.push_back(Row(static_cast<uint16_t>(d)));
+        ASSERT_EQ(static_cast<int>(expected.size()), shape.rows) << shape.name;
+        const QStringList unread = LoadProblems().unreadKeys;
+        QStringList lfKeys;
+        TIniFile(dir.FilePath(ResultsFileName)).ReadSection(SectionUserNumbers, lfKeys);
+
+        for (const QByteArray kind : kinds) {
+            SCOPED_TRACE(std::string(shape.name) + ", " + (kind == "mixed" ? "mixed" : kind.toHex().toStdString()));
+            Lines file = lf;
+            for (size_t i = 0; i < file.size(); ++i)
+                if (!file[i].second.isEmpty())
+                    file[i].second = kind == "mixed" ? mixed[i % 3] : kind;
+            const QByteArray before = bytesOf(file);
+            Load(before);
+            ASSERT_EQ(DrawResults->RowCount(), shape.rows);
+            for (int d = 1; d <= shape.rows; ++d)
+                EXPECT_EQ(Row(static_cast<uint16_t>(d)), expected[static_cast<size_t>(d) - 1]) << "draw " << d;
+            EXPECT_EQ(LoadProblems().unreadKeys, unread);
+            TIniFile ini(dir.FilePath(ResultsFileName));
+            QStringList keys;
+            ini.ReadSection(SectionUserNumbers, keys);
+            EXPECT_EQ(keys, lfKeys);
+            SaveResults(Shown(shape.rows));
+            EXPECT_EQ(dir.Read(ResultsFileName), before);
+
+            // Draw 2 changed and a draw added after the last one.
+            const auto lineOf = [&](const QByteArray &prefix) {
+                size_t at = 0;
+                for (size_t i = 0; i < file.size(); ++i)
+                    if (file[i].first.trimmed().startsWith(prefix))
+                        at = i;
+                return at;
+            };
+            Lines after = file;
+            after[lineOf("2=")].first = "2=7 6 5 4 3 2 1 ";
+            const size_t last = lineOf(QByteArray::number(shape.rows) + "=");
+            QByteArray lastEnd = after[last].second.isEmpty() ? file.front().second : after[last].second;
+            if (after[last].second.isEmpty())
+                after[last].second = lastEnd; // the file's last line gets the file's first line end
+            after.insert(after.begin() + static_cast<std::ptrdiff_t>(last) + 1,
+                         {QByteArray::number(shape.rows + 1) + "=1 2 3 4 5 6 9 ", lastEnd});
+            SaveResults(Shown(shape.rows + 1, {{2, {7, 6, 5, 4, 3, 2, 1}}, {shape.rows + 1, {1, 2, 3, 4, 5, 6, 9}}}));
+            EXPECT_EQ(dir.Read(ResultsFileName), bytesOf(after));
+        }
+    }
 }
 
 TEST_F(Results, OnlyKeyThreeLeavesDrawsOneAndTwoAtZero)

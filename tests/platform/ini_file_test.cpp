@@ -202,3 +202,67 @@ TEST(IniFile, OnlyARegularFileOfASaneSizeIsRead)
     EXPECT_EQ(bytes.size(), 1000);
     EXPECT_EQ(ReadWholeFile(dir.FilePath("none.ini"), bytes), ReadOutcome::Missing);
 }
+
+// Each kind of line end, and the kinds mixed line by line, over files of several shapes:
+// the same reads as with LF, an unchanged file writes back byte for byte, a replaced line
+// keeps its own end, and new lines take the end of the line they follow (a last line that
+// had none gets the file's first when a line follows it).
+TEST(IniFile, EveryLineEndReadsAndWritesAlike)
+{
+    using Lines = std::vector<std::pair<QByteArray, QByteArray>>; // text and line end
+    const auto bytesOf = [](const Lines &lines) {
+        QByteArray out;
+        for (const auto &[text, end] : lines)
+            out += text + end;
+        return out;
+    };
+    struct Shape {
+        const char *name;
+        std::vector<QByteArray> lines;
+        bool lastWithoutEnd;
+    };
+    const std::vector<Shape> shapes{
+        {"one section", {"[S]", "k=1", "j = two "}, false},
+        {"comments and blanks", {"\xEF\xBB\xBF; top", "[Other]", "x=1", "", "[S]", "; in S", "k=1", "j=two", "", "; tail"}, false},
+        {"last line without end", {"[S]", "j=two", "k=1"}, true},
+    };
+    const char *const kinds[] = {"\n", "\r\n", "\r", "mixed"};
+    const QByteArray mixed[] = {"\r", "\n", "\r\n"};
+    for (const Shape &shape : shapes) {
+        for (const QByteArray kind : kinds) {
+            SCOPED_TRACE(std::string(shape.name) + ", " + (kind == "mixed" ? "mixed" : kind.toHex().toStdString()));
+            Lines file;
+            for (const QByteArray &text : shape.lines)
+                file.emplace_back(text, kind == "mixed" ? mixed[file.size() % 3] : kind);
+            if (shape.lastWithoutEnd)
+                file.back().second.clear();
+            TIniFile ini = Parse(bytesOf(file).constData());
+            EXPECT_EQ(ini.ReadString("S", "k", ""), QStringLiteral("1"));
+            EXPECT_EQ(ini.ReadString("S", "j", ""), QStringLiteral("two"));
+            QStringList keys;
+            ini.ReadSection("S", keys);
+            EXPECT_EQ(keys.size(), 2);
+            EXPECT_EQ(ini.ToBytes(), bytesOf(file));
+
+            ini.WriteString("S", "k", "9");
+            ini.WriteString("S", "new", "n");
+            ini.WriteString("Fresh", "f", "1");
+            Lines after = file;
+            const auto at = [&](const QByteArray &prefix) {
+                for (size_t i = 0; i < after.size(); ++i)
+                    if (after[i].first.startsWith(prefix))
+                        return i;
+                return after.size();
+            };
+            const QByteArray first = file.front().second;
+            after[at("k=")].first = "k=9";
+            const size_t lastEntry = std::max(at("k="), at("j"));
+            if (after.back().second.isEmpty())
+                after.back().second = first;
+            after.insert(after.begin() + static_cast<std::ptrdiff_t>(lastEntry) + 1, {"new=n", after[lastEntry].second});
+            after.push_back({"[Fresh]", after.back().second});
+            after.push_back({"f=1", after.back().second});
+            EXPECT_EQ(ini.ToBytes(), bytesOf(after));
+        }
+    }
+}

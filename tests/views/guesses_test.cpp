@@ -392,6 +392,55 @@ TEST_F(GuessesWindow, DeleteAsksAndTheLastOneLeavesAnEmptySection)
     EXPECT_EQ(w->GuessCount, 0);
 }
 
+// 200 guesses with a comment, a stray line and text after a guess's numbers, with each kind
+// of line end and their mix: all are listed, and a Save after a delete and an add writes
+// back every other line as it was (under renumbered keys), each with its own line end; the
+// new guess follows the guess before it, with that line's end.
+TEST_F(GuessesWindow, EveryLineEndListsAndSavesEveryGuessAndLine)
+{
+    std::vector<QByteArray> lines{"[guessed numbers]", "; two hundred"};
+    for (int i = 1; i <= 200; ++i) {
+        lines.push_back(QByteArray::number(i) + "=19/11/1994:" + QByteArray::number(i) + ":1:2:3:4:5:6:" + (i == 2 ? " cafe" : ""));
+        if (i == 100)
+            lines.push_back("stray text");
+    }
+    const char *const kinds[] = {"\r", "\n", "\r\n", "mixed"};
+    const QByteArray mixed[] = {"\r", "\r\n", "\n"};
+    for (const QByteArray kind : kinds) {
+        SCOPED_TRACE(kind == "mixed" ? "mixed" : kind.toHex().toStdString());
+        std::vector<std::pair<QByteArray, QByteArray>> file;
+        QByteArray before;
+        for (const QByteArray &text : lines) {
+            file.emplace_back(text, kind == "mixed" ? mixed[file.size() % 3] : kind);
+            before += text + file.back().second;
+        }
+        const int shown = boxes.Count();
+        Open(before);
+        ASSERT_EQ(w->GuessCount, 200);
+        EXPECT_EQ(ListRow(199)[1], QStringLiteral("200"));
+        EXPECT_EQ(boxes.Count(), shown); // nothing to report
+
+        boxes.Answer(mrYes);
+        ClickRow(0);
+        Click(w->btn_delete);
+        ClickRow(9); // the eleventh guess of the file
+        Enter(QStringLiteral("26/11/1994"), QStringLiteral("3"), {7, 8, 9, 10, 11, 12});
+        Click(w->btn_accept);
+        ASSERT_EQ(w->GuessCount, 200);
+        Click(w->btn_save);
+
+        file.erase(file.begin() + 2);              // the first guess
+        file.insert(file.begin() + 12, {"=26/11/1994:3:7:8:9:10:11:12:", file[11].second});
+        QByteArray expected;
+        int key = 0;
+        for (auto &[text, end] : file) {
+            const qsizetype eq = text.indexOf('=');
+            expected += (eq >= 0 ? QByteArray::number(++key) + text.mid(eq) : text) + end;
+        }
+        EXPECT_EQ(dir.Read(GuessesFileName), expected);
+    }
+}
+
 TEST_F(GuessesWindow, AFailedSaveLeavesTheFileAndTheChanges)
 {
     const QByteArray before = GuessesOf({"19/11/1994:1:1:2:3:4:5:6:"});
