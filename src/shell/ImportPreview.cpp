@@ -133,7 +133,7 @@ TImportPreview::TImportPreview(TImportPlan planGiven, const QString &fileName, Q
     const TImportPlan &plan = plan_;
     setObjectName(QStringLiteral("ImportPreview"));
     setWindowTitle(QStringLiteral("Import Draws"));
-    resize(560, 520);
+    resize(640, 520);  // room for the conflicts' five columns
     auto *layout = new QVBoxLayout(this);
 
     lbl_summary = new QLabel(this);
