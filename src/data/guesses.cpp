@@ -235,10 +235,22 @@ bool GuessNumber(const QString &text, int32_t &value)
     return TryStrToInt(text, value);
 }
 
-int32_t FirstDrawOf(const QString &drawText)
+namespace {
+QStringView FirstDrawText(const QString &drawText)
 {
     const qsizetype blank = drawText.indexOf(QLatin1Char(' '));
-    return StrToInt(blank < 0 ? QStringView(drawText) : QStringView(drawText).left(blank));
+    return blank < 0 ? QStringView(drawText) : QStringView(drawText).left(blank);
+}
+} // namespace
+
+int32_t FirstDrawOf(const QString &drawText)
+{
+    return StrToInt(FirstDrawText(drawText));
+}
+
+bool TryFirstDrawOf(const QString &drawText, int32_t &draw)
+{
+    return TryStrToInt(FirstDrawText(drawText), draw);
 }
 
 bool NumberCameUp(const TIntegerGrid &results, int perDraw, int64_t first, int64_t count, int32_t number)

@@ -77,6 +77,8 @@ bool GuessNumber(const QString &text, int32_t &value);
 // The first draw of a Draw text: the whole number before its first blank.
 // Raises EConvertError "'%s' is not a valid integer value".
 int32_t FirstDrawOf(const QString &drawText);
+// The same, false where it is no whole number.
+bool TryFirstDrawOf(const QString &drawText, int32_t &draw);
 
 // Framing: whether the number came up, as a main number or as the bonus, in one of the
 // count draws from first that the results hold. 0 and below are no ball and never come up.

@@ -627,9 +627,7 @@ void Tfrm_guesses::grid_guessesDrawCell(int col, int row, const TRect &rect, uns
         return;
     // Framing only shows: a cell a hand-edited file filled with no number is not framed.
     int32_t number = 0, first = 0, count = 0;
-    const QString draw = grid_guesses->Cells(DrawColumn, row);
-    const qsizetype blank = draw.indexOf(QLatin1Char(' '));
-    if (!GuessNumber(text, number) || !TryStrToInt(blank < 0 ? draw : draw.left(blank), first) ||
+    if (!GuessNumber(text, number) || !TryFirstDrawOf(grid_guesses->Cells(DrawColumn, row), first) ||
         !TryStrToInt(grid_guesses->Cells(1, row), count))
         return;
     if (!NumberCameUp(*DrawResults, perDraw, first, count, number))
