@@ -735,7 +735,7 @@ void LoadResults()
     Q_EMIT ResultsEvents().Reloaded();
 }
 
-void SaveResults(const TCellSource &grid)
+bool SaveResults(const TCellSource &grid)
 {
     const QString path = ExeDirectory() + ResultsFileName;
     QByteArray bytes;
@@ -958,7 +958,7 @@ void SaveResults(const TCellSource &grid)
             copyLine(lines[static_cast<size_t>(i)]);
 
     flush();
-    WriteWholeFile(path, out);
+    return WriteWholeFile(path, out, TBackup::Keep);
 }
 
 void FreeResults()

@@ -63,8 +63,9 @@ Q_SIGNALS:
 TResultsEvents &ResultsEvents();
 // Rewrites both sections after every other one. A line whose draw the grid leaves as the
 // file has it is written back byte for byte, and so is every line that is no draw;
-// draws past the grid's last row are removed.
-void SaveResults(const TCellSource &grid);
+// draws past the grid's last row are removed. The file replaced is kept as LOTNUM.INI.bak;
+// false when that backup could not be kept (the save itself is done).
+bool SaveResults(const TCellSource &grid);
 void FreeResults();
 
 std::array<uint8_t, 7> DecodeDrawLine(QStringView value);

@@ -1,5 +1,7 @@
 #include "platform/Dialogs.h"
 
+#include <QSet>
+
 #include "platform/Application.h"
 
 #include <QAbstractButton>
@@ -236,4 +238,13 @@ TDialogs &Dialogs()
 void SetDialogs(TDialogs *dialogs)
 {
     Installed() = dialogs;
+}
+
+void ShowMessageOnce(const QString &message)
+{
+    static QSet<QString> shown;
+    if (shown.contains(message))
+        return;
+    shown.insert(message);
+    ShowMessage(message);
 }

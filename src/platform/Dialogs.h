@@ -45,6 +45,8 @@ TDialogs &Dialogs();
 void SetDialogs(TDialogs *dialogs);
 
 inline void ShowMessage(const QString &message) { Dialogs().ShowMessage(message); }
+// The message in a box the first time it is asked for in this run, never again.
+void ShowMessageOnce(const QString &message);
 inline TModalResult MessageDlg(const QString &message, TMsgDlgType type, TMsgDlgButtons buttons)
 {
     return Dialogs().MessageDlg(message, type, buttons);

@@ -538,13 +538,14 @@ void TIniFile::ReplaceSection(const QString &section, const std::vector<SectionL
     modified_ = true;
 }
 
-void TIniFile::UpdateFile()
+bool TIniFile::UpdateFile(TBackup backup)
 {
     if (!modified_)
-        return;
+        return true;
     // A file that exists but could not be read is never replaced.
     if (readFailed_)
         FailWrite();
-    WriteWholeFile(fileName_, ToBytes());
+    const bool kept = WriteWholeFile(fileName_, ToBytes(), backup);
     modified_ = false;
+    return kept;
 }

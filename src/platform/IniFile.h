@@ -87,8 +87,9 @@ public:
 
     // Writes the pending changes atomically: either the whole new file is in place or
     // the old one is untouched. Raises Exception "Unable to write to %s" on failure.
-    // Nothing happens when nothing changed.
-    void UpdateFile();
+    // Nothing happens when nothing changed. With TBackup::Keep the file replaced is kept as
+    // "<name>.bak"; false when that backup could not be kept (the save itself is done).
+    bool UpdateFile(TBackup backup = TBackup::None);
     bool Modified() const { return modified_; }
 
     // True when the file exists but could not be read; such a file is never overwritten.

@@ -70,6 +70,39 @@ void RemoveStaleTemporaries(const QByteArray &directory, const QByteArray &base)
     ::closedir(dir);
 }
 
+// Keeps the file at path as backupPath: a second link to it where the file system has
+// them (the rename that follows leaves the old file to the backup alone), a copy otherwise;
+// either is made under a temporary name first, so an older backup is only ever replaced
+// whole.
+bool KeepBackup(const QByteArray &path, const QByteArray &backupPath)
+{
+    const QByteArray temporary = backupPath.left(backupPath.lastIndexOf('/') + 1) + '.' +
+                                 backupPath.mid(backupPath.lastIndexOf('/') + 1) + '.' + QByteArray::number(::getpid()) +
+                                 QByteArray(SaveTemporarySuffix);
+    ::unlink(temporary.constData());
+    if (::link(path.constData(), temporary.constData()) != 0) {
+        QFile from(QFile::decodeName(path));
+        QFile to(QFile::decodeName(temporary));
+        if (!from.open(QIODevice::ReadOnly) || !to.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            ::unlink(temporary.constData());
+            return false;
+        }
+        const QByteArray old = from.readAll();
+        const bool written = from.error() == QFileDevice::NoError && to.write(old) == old.size() && to.flush() &&
+                             ::fsync(to.handle()) == 0;
+        to.close();
+        if (!written) {
+            ::unlink(temporary.constData());
+            return false;
+        }
+    }
+    if (::rename(temporary.constData(), backupPath.constData()) != 0) {
+        ::unlink(temporary.constData());
+        return false;
+    }
+    return true;
+}
+
 bool WriteAll(int fd, const QByteArray &bytes)
 {
     const char *at = bytes.constData();
@@ -88,7 +121,12 @@ bool WriteAll(int fd, const QByteArray &bytes)
 
 } // namespace
 
-void WriteWholeFile(const QString &fileName, const QByteArray &bytes)
+QString BackupName(const QString &fileName)
+{
+    return fileName + QStringLiteral(".bak");
+}
+
+bool WriteWholeFile(const QString &fileName, const QByteArray &bytes, TBackup backup)
 {
     const auto fail = [&] {
         throw Exception(FormatMessage(QStringLiteral("Unable to write to %s"), QFileInfo(fileName).absoluteFilePath()));
@@ -106,6 +144,8 @@ void WriteWholeFile(const QString &fileName, const QByteArray &bytes)
     const QByteArray directory = QFile::encodeName(target.absolutePath());
     const QByteArray base = QFile::encodeName(target.fileName());
     RemoveStaleTemporaries(directory, base);
+    if (backup == TBackup::Keep)
+        RemoveStaleTemporaries(directory, base + ".bak");
 
     struct stat old {};
     const bool exists = ::stat(targetPath.constData(), &old) == 0;
@@ -124,6 +164,10 @@ void WriteWholeFile(const QString &fileName, const QByteArray &bytes)
     struct stat written {};
     ok = ok && ::fstat(fd, &written) == 0 && written.st_size == bytes.size();
     ok = ::close(fd) == 0 && ok;
+    // Only a regular file is kept (a link at the name is the file it names here).
+    bool backupKept = true;
+    if (ok && backup == TBackup::Keep && exists && S_ISREG(old.st_mode))
+        backupKept = KeepBackup(targetPath, targetPath + ".bak");
     ok = ok && ::rename(temporary.constData(), targetPath.constData()) == 0;
     if (!ok) {
         ::unlink(temporary.constData());
@@ -135,4 +179,5 @@ void WriteWholeFile(const QString &fileName, const QByteArray &bytes)
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    return backupKept;
 }

@@ -613,8 +613,11 @@ void Tfrm_guesses::btn_saveClick()
     for (int r = 0; r < GuessCount; ++r)
         rows.push_back(GuessOfRow(r));
     WriteGuessList(*ini, stored_, rows, origins_);
-    ini->UpdateFile();
+    const bool backupKept = ini->UpdateFile(TBackup::Keep);
     Modified = false;
+    if (!backupKept)
+        ShowMessageOnce(FormatMessage(QStringLiteral("The changes are saved, but the old file could not be kept as %s."),
+                                      BackupName(QFileInfo(ini->FileName()).absoluteFilePath())));
 }
 
 void Tfrm_guesses::grid_guessesDrawCell(int col, int row, const TRect &rect, unsigned)

@@ -13,6 +13,7 @@
 #include "platform/Panel.h"
 #include "platform/StringGrid.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <algorithm>
 #include <vector>
@@ -448,11 +449,11 @@ void Tfrm_numbers::btn_deleteClick()
 
 void Tfrm_numbers::btn_saveClick()
 {
-    if (DrawCount() > 0)
-        SaveResults(*grid_numbers);
-    else
-        SaveResults(NoRows());
+    const bool backupKept = DrawCount() > 0 ? SaveResults(*grid_numbers) : SaveResults(NoRows());
     LoadResults();
+    if (!backupKept)
+        ShowMessageOnce(FormatMessage(QStringLiteral("The changes are saved, but the old file could not be kept as %s."),
+                                      BackupName(QFileInfo(ExeDirectory() + ResultsFileName).absoluteFilePath())));
 }
 
 bool Tfrm_numbers::Editing() const

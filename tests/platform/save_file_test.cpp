@@ -190,6 +190,36 @@ TEST(SaveFile, ReplacesTheFileALinkNamesAndKeepsItsPermissions)
 }
 
 // A full disk fails the save, leaves the old file and no temporary.
+// A save asked to keep a backup keeps the file it replaced as <name>.bak, replacing an older
+// backup whole; without a file before there is none; a backup that cannot be kept (a folder
+// in its place) leaves the save done and says so; a save without it leaves .bak alone.
+TEST(SaveFile, KeepsTheFileItReplacesAsTheBackupWhenAsked)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("LOTNUM.INI"));
+    const QString bak = file + QStringLiteral(".bak");
+    EXPECT_EQ(BackupName(file), bak);
+
+    EXPECT_TRUE(WriteWholeFile(file, "first\n", TBackup::Keep));
+    EXPECT_FALSE(QFileInfo::exists(bak)) << "no file before, no backup";
+    EXPECT_TRUE(WriteWholeFile(file, "second\n", TBackup::Keep));
+    EXPECT_EQ(Read(bak), "first\n");
+    EXPECT_TRUE(WriteWholeFile(file, "third\n", TBackup::Keep));
+    EXPECT_EQ(Read(bak), "second\n");
+    EXPECT_EQ(Read(file), "third\n");
+    // The backup is a file of its own: the next save does not change it through the file.
+    EXPECT_TRUE(WriteWholeFile(file, "fourth\n"));
+    EXPECT_EQ(Read(bak), "second\n");
+    EXPECT_EQ(Listing(dir.path()), "LOTNUM.INI LOTNUM.INI.bak");
+
+    ASSERT_TRUE(QFile::remove(bak));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("LOTNUM.INI.bak")));
+    EXPECT_FALSE(WriteWholeFile(file, "fifth\n", TBackup::Keep));
+    EXPECT_EQ(Read(file), "fifth\n");
+    EXPECT_TRUE(QFileInfo(bak).isDir());
+    EXPECT_EQ(Listing(dir.path()), "LOTNUM.INI LOTNUM.INI.bak");
+}
+
 TEST(SaveFile, AFullDiskFailsTheSaveAndLeavesNothingBehind)
 {
     for (const qint64 freeBytes : {qint64(4096), qint64(0)}) {

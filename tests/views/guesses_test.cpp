@@ -220,6 +220,23 @@ TEST_F(GuessesWindow, TheFirstGuessTakesTheEmptyRowAndIsSaved)
     EXPECT_EQ(dir.Read(GuessesFileName), QByteArray("[guessed numbers]\r\n1 = 15/03/97:1:1:2:3:7:41:45:\r\n"));
 }
 
+// Save keeps the file it replaced as GUESSES.INI.bak; a first save, with no file before, none.
+TEST_F(GuessesWindow, SaveKeepsTheReplacedFileAsItsBackup)
+{
+    Open(nullptr);
+    Enter("15/03/97", "1", {1, 2, 3, 7, 41, 45});
+    QTest::keyClick(w->txt_date, Qt::Key_Return);
+    Click(w->btn_save);
+    EXPECT_FALSE(QFileInfo::exists(dir.FilePath(GuessesFileName + QStringLiteral(".bak"))));
+    const QByteArray first = dir.Read(GuessesFileName);
+    Enter("22/03/97", "2", {4, 5, 6, 8, 9, 10});
+    QTest::keyClick(w->txt_date, Qt::Key_Return);
+    Click(w->btn_save);
+    EXPECT_EQ(dir.Read(GuessesFileName + QStringLiteral(".bak")), first);
+    EXPECT_NE(dir.Read(GuessesFileName), first);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
 TEST_F(GuessesWindow, AddInsertsAfterTheCurrentRowAndCancelTakesItOut)
 {
     const QList<QByteArray> three{"19/11/1994:1:1:2:3:4:5:6:", "26/11/1994:2:7:8:9:10:11:12:", "03/12/1994:3:13:14:15:16:17:18:"};

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -368,6 +370,35 @@ TEST_F(NumbersWindow, SaveWritesTheListAndAFreshWindowShowsIt)
     OpenWindow();
     EXPECT_EQ(w->grid_numbers->RowCount(), 2);
     EXPECT_EQ(ListRow(1), saved);
+}
+
+// Each Save keeps the file it replaced as LOTNUM.INI.bak; where that cannot be kept the
+// save is still made, and the box says so once in a run.
+TEST_F(NumbersWindow, SaveKeepsTheReplacedFileAsItsBackup)
+{
+    const QByteArray before = FileOf({{4, 9, 17, 25, 38, 46, 12}});
+    Open(before);
+    const auto addDraw = [&](int bonus) {
+        Click(w->btn_add);
+        for (int n : {3, 8, 21, 30, 33, 41})
+            Mark(n);
+        Mark(bonus, true);
+        Click(w->btn_accept);
+        Click(w->btn_save);
+    };
+    addDraw(27);
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_EQ(dir.Read(ResultsFileName + QStringLiteral(".bak")), before);
+
+    ASSERT_TRUE(QFile::remove(dir.FilePath(ResultsFileName + QStringLiteral(".bak"))));
+    ASSERT_TRUE(QDir(dir.Path()).mkdir(ResultsFileName + QStringLiteral(".bak")));
+    addDraw(28);
+    EXPECT_TRUE(dir.Read(ResultsFileName).endsWith("3=3 8 21 30 33 41 28 \r\n"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.LastText(), QStringLiteral("The changes are saved, but the old file could not be kept as %1.")
+                                    .arg(dir.FilePath(ResultsFileName + QStringLiteral(".bak"))));
+    addDraw(29);
+    EXPECT_EQ(boxes.Count(), 1) << "said once";
 }
 
 TEST_F(NumbersWindow, AFailedSaveSaysSoAndKeepsEverything)
