@@ -14,7 +14,7 @@
 #include <QLabel>
 #include <algorithm>
 
-Tfrm_frequency *frm_frequency = nullptr;
+QPointer<Tfrm_frequency> frm_frequency;
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <vector>
 
-Tfrm_numbers *frm_numbers = nullptr;
+QPointer<Tfrm_numbers> frm_numbers;
 
 namespace {
 

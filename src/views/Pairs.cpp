@@ -17,7 +17,7 @@
 #include <limits>
 #include <vector>
 
-Tfrm_pairs *frm_pairs = nullptr;
+QPointer<Tfrm_pairs> frm_pairs;
 
 // The counts as File, Export writes them: a row for each pair of the numbers 1 to highest,
 // first below second, with its count (whole: the chart's cells stop at 32,767).

@@ -21,7 +21,7 @@
 #include <algorithm>
 #include <cmath>
 
-Tfrm_statistics *frm_statistics = nullptr;
+QPointer<Tfrm_statistics> frm_statistics;
 
 namespace {
 
