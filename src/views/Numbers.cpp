@@ -14,6 +14,7 @@
 #include "platform/StringGrid.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <algorithm>
 #include <vector>
 
@@ -298,10 +299,7 @@ void Tfrm_numbers::grid_numbersClick()
     ticket1->SetDrawEnabled(false);
     ticket1->ClearTicket();
     // The ticket is drawn again however the row's texts turn out.
-    struct Redraw {
-        TLotteryTicket *ticket;
-        ~Redraw() { ticket->SetDrawEnabled(true); }
-    } redraw{ticket1};
+    const auto redraw = qScopeGuard([this] { ticket1->SetDrawEnabled(true); });
     for (int c = 0; c <= last; ++c) {
         const QString text = grid_numbers->Cells(c, r);
         grid_current->SetCell(c, 0, text);
