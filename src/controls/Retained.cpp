@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QResizeEvent>
+#include <QScopeGuard>
 
 TRetainedCanvas::TRetainedCanvas(QWidget *parent) : TGraphicControl(parent)
 {
@@ -36,10 +37,7 @@ void TRetainedCanvas::resizeEvent(QResizeEvent *event)
     // A layout sets the size without SetBounds; the picture follows it the same way.
     if (FitBitmap() && HasParent()) {
         inResize_ = true;
-        struct Done {
-            bool &flag;
-            ~Done() { flag = false; }
-        } done{inResize_};
+        const auto done = qScopeGuard([this] { inResize_ = false; });
         Redraw();
     }
 }

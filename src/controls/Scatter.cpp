@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -183,10 +184,7 @@ void TScatterChart::Rebuild(bool show)
     if (!drawEnabled_)
         return;
     busy_ = true;
-    struct Done {
-        bool &busy;
-        ~Done() { busy = false; }
-    } done{busy_};
+    const auto done = qScopeGuard([this] { busy_ = false; });
     ++redraws_;
     FitBitmap();
     TCanvas &canvas = bitmapCanvas_;

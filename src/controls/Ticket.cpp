@@ -4,6 +4,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -480,14 +481,10 @@ void TLotteryTicket::MouseDown(TMouseButton button, TShiftState shift, int x, in
 void TLotteryTicket::Press(uint8_t number, bool shift)
 {
     // Leave the press state however the handler ends, also by an exception.
-    struct PressState {
-        TLotteryTicket &ticket;
-        ~PressState()
-        {
-            ticket.paintOnlyNumber_ = 0;
-            ticket.eraseBackground_ = true;
-        }
-    } pressState{*this};
+    const auto pressState = qScopeGuard([this] {
+        paintOnlyNumber_ = 0;
+        eraseBackground_ = true;
+    });
     eraseBackground_ = false;
     if (number == 0 || number > maxNumbers_)
         return;  // an empty cell of the last row

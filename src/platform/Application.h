@@ -71,13 +71,12 @@ public:
     // The first form created with CreateForm; closing it ends Run.
     TForm *MainForm() const { return mainForm_; }
     // Creates a form owned by the application, runs its FormCreate, stores it in the
-    // reference; the reference empties itself when the form is destroyed.
+    // reference, which empties itself when the form is destroyed.
     template <class T>
-    void CreateForm(T *&reference)
+    void CreateForm(QPointer<T> &reference)
     {
         T *form = new T(nullptr);
         reference = form;
-        ClearWhenDestroyed(form, reference);
         AdoptForm(form);
         RunCreate(form);
     }
@@ -86,13 +85,13 @@ public:
     // first key or mouse press, should that come sooner): a form that only a menu opens
     // need not hold up the start. The reference stays empty until then.
     template <class T>
-    void CreateFormLater(T *&reference)
+    void CreateFormLater(QPointer<T> &reference)
     {
         if (mainPainted_) {
             CreateForm(reference);
             return;
         }
-        T **slot = &reference;
+        QPointer<T> *slot = &reference;
         laterForms_.emplace_back([this, slot] { CreateForm(*slot); });
     }
     // Creates the forms CreateFormLater holds back, in the order they were asked for.

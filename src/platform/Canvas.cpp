@@ -281,22 +281,21 @@ void TCanvas::PlotLine(QPainter &p, int x0, int y0, int x1, int y1)
     p.restore();
 }
 
+namespace {
 // Scaled, the aliased rasteriser puts a stroke centred on the outline; at ratio 1 it
-// falls on the pixels right of and below it. Half a logical pixel puts it there again.
-struct TCanvas::StrokeShift {
-    QPainter &p;
-    bool shifted;
-    explicit StrokeShift(QPainter &painter) : p(painter), shifted(ScaleOf(painter) != 1.0)
-    {
-        if (shifted)
-            p.translate(0.5, 0.5);
-    }
-    ~StrokeShift()
-    {
+// falls on the pixels right of and below it. Half a logical pixel puts it there again,
+// until the guard goes.
+[[nodiscard]] auto ShiftStroke(QPainter &p)
+{
+    const bool shifted = ScaleOf(p) != 1.0;
+    if (shifted)
+        p.translate(0.5, 0.5);
+    return qScopeGuard([&p, shifted] {
         if (shifted)
             p.translate(-0.5, -0.5);
-    }
-};
+    });
+}
+} // namespace
 
 void TCanvas::LineTo(int x, int y)
 {
@@ -306,7 +305,7 @@ void TCanvas::LineTo(int x, int y)
         if (pen_.Width() <= 1)
             PlotLine(*p, penPos_.X, penPos_.Y, x, y);
         else {
-            StrokeShift shift(*p);
+            const auto shift = ShiftStroke(*p);
             p->drawLine(penPos_.X, penPos_.Y, x, y);
         }
     }
@@ -372,7 +371,7 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom)
         return;
     ApplyPen(*p, true);
     ApplyBrush(*p);
-    StrokeShift shift(*p);
+    const auto shift = ShiftStroke(*p);
     p->drawEllipse(r.adjusted(0, 0, -1, -1));
 }
 
@@ -384,7 +383,7 @@ void TCanvas::RoundRect(int left, int top, int right, int bottom, int cornerWidt
         return;
     ApplyPen(*p, true);
     ApplyBrush(*p);
-    StrokeShift shift(*p);
+    const auto shift = ShiftStroke(*p);
     p->drawRoundedRect(r.adjusted(0, 0, -1, -1), cornerWidth / 2.0, cornerHeight / 2.0, Qt::AbsoluteSize);
 }
 
@@ -408,7 +407,7 @@ void TCanvas::Pie(int left, int top, int right, int bottom, int x1, int y1, int 
         span += 360.0;
     ApplyPen(*p, true);
     ApplyBrush(*p);
-    StrokeShift shift(*p);
+    const auto shift = ShiftStroke(*p);
     p->drawPie(r.adjusted(0, 0, -1, -1), qRound(start * 16), qRound(span * 16));
 }
 
@@ -423,7 +422,7 @@ void TCanvas::Polygon(const std::vector<TPoint> &points)
         polygon.append(QPoint(pt.X, pt.Y));
     ApplyPen(*p, true);
     ApplyBrush(*p);
-    StrokeShift shift(*p);
+    const auto shift = ShiftStroke(*p);
     p->drawPolygon(polygon, Qt::OddEvenFill);
 }
 
@@ -437,7 +436,7 @@ void TCanvas::Polyline(const std::vector<TPoint> &points)
         for (const TPoint &pt : points)
             line.append(QPoint(pt.X, pt.Y));
         ApplyPen(*p, true);
-        StrokeShift shift(*p);
+        const auto shift = ShiftStroke(*p);
         p->drawPolyline(line);
         penPos_ = points.back();
         return;

@@ -165,7 +165,6 @@ private:
     void ApplyPen(QPainter &p, bool outline);
     void ApplyBrush(QPainter &p);
     void PlotLine(QPainter &p, int x0, int y0, int x1, int y1);
-    struct StrokeShift;
 
     QImage *image_ = nullptr;
     std::unique_ptr<QPainter> own_;

@@ -142,14 +142,3 @@ private:
     QSize pendingClient_;
     class QEventLoop *modalLoop_ = nullptr;
 };
-
-// Empties a window reference when the form it holds is destroyed, so that no reference
-// outlives its window. The reference must outlive the form (the window globals do).
-template <class T>
-void ClearWhenDestroyed(T *form, T *&reference)
-{
-    QObject::connect(form, &QObject::destroyed, [form, &reference] {
-        if (reference == form)
-            reference = nullptr;
-    });
-}

@@ -116,11 +116,14 @@ bool X11Composites()
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
     if (!connection)
         return false;
+    // The screen of the display Qt connected to, read from DISPLAY by libxcb as Qt's
+    // xcb_connect read it.
     int screen = 0;
-    const QByteArray display = qgetenv("DISPLAY");
-    const int dot = display.lastIndexOf('.');
-    if (dot > display.lastIndexOf(':'))
-        screen = std::atoi(display.constData() + dot + 1);
+    char *host = nullptr;
+    int number = 0;
+    if (xcb_parse_display(nullptr, &host, &number, &screen) == 0)
+        screen = 0;
+    std::free(host);
     const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
     xcb_intern_atom_reply_t *atom =
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, static_cast<uint16_t>(name.size()), name.constData()), nullptr);

@@ -3,63 +3,12 @@
 #include "platform/Handler.h"
 
 #include <QEvent>
-#include <QHash>
 #include <QPainter>
-#include <QPointer>
+#include <QScopeGuard>
 #include <QVarLengthArray>
+#include <algorithm>
 
 namespace {
-// Each aligned widget's alignment, by widget. A dynamic property would be looked up by
-// name through every class's static properties first, for every child at every layout.
-// Never freed: a widget may outlive the statics, and its entry goes with it.
-QHash<const QObject *, TAlign> &Alignments()
-{
-    static auto *alignments = new QHash<const QObject *, TAlign>;
-    return *alignments;
-}
-
-// Watches a parent with aligned children and lays them out again when it, or one
-// of them, changes size or visibility.
-class TAlignWatcher : public QObject {
-public:
-    explicit TAlignWatcher(QWidget *parent) : QObject(parent), parent_(parent)
-    {
-        setObjectName(QStringLiteral("tAlignWatcher"));
-        parent->installEventFilter(this);
-    }
-    void Watch(QWidget *child) { child->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::Resize:
-        case QEvent::Show:
-        case QEvent::Hide:
-        case QEvent::ShowToParent:
-        case QEvent::HideToParent:
-            if (watched == parent_ || static_cast<QWidget *>(watched)->parentWidget() == parent_)
-                AlignChildren(parent_);
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    QWidget *parent_;
-};
-
-TAlignWatcher *WatcherOf(QWidget *parent)
-{
-    // The class has no meta-object of its own: find it by name, not by type.
-    auto *w = dynamic_cast<TAlignWatcher *>(parent->findChild<QObject *>(QStringLiteral("tAlignWatcher"), Qt::FindDirectChildrenOnly));
-    return w ? w : new TAlignWatcher(parent);
-}
-
-thread_local int alignDepth = 0;
-
 void DrawBevel(QPainter &p, QRect &r, TPanelBevel bevel, int width)
 {
     if (bevel == bvNone)
@@ -80,22 +29,22 @@ void DrawBevel(QPainter &p, QRect &r, TPanelBevel bevel, int width)
 
 void SetWidgetAlign(QWidget *widget, TAlign align)
 {
-    if (WidgetAlign(widget) == align)
+    QWidget *parent = widget->parentWidget();
+    if (!parent || WidgetAlign(widget) == align)
         return;
-    const QObject *key = widget;
-    QHash<const QObject *, TAlign> &alignments = Alignments();
-    if (!alignments.contains(key))
-        QObject::connect(widget, &QObject::destroyed, [](QObject *gone) { Alignments().remove(gone); });
-    alignments.insert(key, align);
-    if (QWidget *parent = widget->parentWidget()) {
-        WatcherOf(parent)->Watch(widget);
-        AlignChildren(parent);
+    TAlignLayout *layout = TAlignLayout::Of(parent);
+    if (!layout) {
+        Q_ASSERT(!parent->layout());
+        layout = new TAlignLayout(parent);
     }
+    layout->SetAlign(widget, align);
 }
 
 TAlign WidgetAlign(const QWidget *widget)
 {
-    return Alignments().value(widget, alNone);
+    const QWidget *parent = widget->parentWidget();
+    const TAlignLayout *layout = parent ? TAlignLayout::Of(parent) : nullptr;
+    return layout ? layout->Align(widget) : alNone;
 }
 
 QRect AlignClientRect(const QWidget *parent)
@@ -107,11 +56,111 @@ QRect AlignClientRect(const QWidget *parent)
 
 void AlignChildren(QWidget *parent)
 {
-    if (!parent || alignDepth > 8)
+    if (!parent)
         return;
-    ++alignDepth;
+    if (TAlignLayout *layout = TAlignLayout::Of(parent))
+        layout->Arrange();
+}
+
+TAlignLayout::TAlignLayout(QWidget *parent)
+{
+    // Set here, not by QLayout's constructor, so that Qt's invalidation is this class's.
+    setContentsMargins(0, 0, 0, 0);
+    setSizeConstraint(SetNoConstraint);
+    parent->setLayout(this);
+    parent->installEventFilter(this);
+}
+
+TAlignLayout::~TAlignLayout()
+{
+    for (const TItem &i : items_)
+        delete i.item;
+}
+
+int TAlignLayout::IndexOf(const QObject *child) const
+{
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].item->widget() == child)
+            return static_cast<int>(i);
+    return -1;
+}
+
+TAlign TAlignLayout::Align(const QWidget *child) const
+{
+    const int i = IndexOf(child);
+    return i < 0 ? alNone : items_[static_cast<size_t>(i)].align;
+}
+
+void TAlignLayout::SetAlign(QWidget *child, TAlign align)
+{
+    if (const int i = IndexOf(child); i >= 0) {
+        if (align == alNone) {
+            child->removeEventFilter(this);
+            delete takeAt(i);
+        } else {
+            items_[static_cast<size_t>(i)].align = align;
+        }
+    } else if (align != alNone) {
+        // Not addWidget: that would show a child the parent's show left hidden.
+        items_.push_back({new QWidgetItem(child), align});
+        child->installEventFilter(this);
+    }
+    Arrange();
+}
+
+void TAlignLayout::addItem(QLayoutItem *item)
+{
+    items_.push_back({item, alNone});
+}
+
+QLayoutItem *TAlignLayout::itemAt(int index) const
+{
+    return index >= 0 && index < count() ? items_[static_cast<size_t>(index)].item : nullptr;
+}
+
+QLayoutItem *TAlignLayout::takeAt(int index)
+{
+    if (index < 0 || index >= count())
+        return nullptr;
+    QLayoutItem *item = items_[static_cast<size_t>(index)].item;
+    items_.erase(items_.begin() + index);
+    return item;
+}
+
+void TAlignLayout::setGeometry(const QRect &rect)
+{
+    QLayout::setGeometry(rect);
+    Arrange();
+}
+
+void TAlignLayout::Arrange()
+{
+    // A change while the children are being placed takes another round, not a pass
+    // nested inside this one. A pass never changes what it reads (the edges' own heights
+    // and widths), so a round more only follows a child that changed itself meanwhile;
+    // a child that keeps changing itself gets a few rounds, not a loop without end.
+    if (placing_) {
+        again_ = true;
+        return;
+    }
+    placing_ = true;
+    const auto done = qScopeGuard([this] {
+        placing_ = false;
+        placed_ = nullptr;
+    });
+    for (int round = 0; round < 8; ++round) {
+        again_ = false;
+        Place();
+        if (!again_)
+            break;
+    }
+}
+
+void TAlignLayout::Place()
+{
+    QWidget *parent = parentWidget();
     QRect rest = AlignClientRect(parent);
-    // The aligned children in their order, each alignment read once for the five passes.
+    // The aligned children in the parent's order, each alignment read once for the five passes.
     struct Aligned {
         QWidget *widget;
         TAlign align;
@@ -120,9 +169,8 @@ void AlignChildren(QWidget *parent)
     for (QObject *o : parent->children()) {
         if (!o->isWidgetType())
             continue;
-        QWidget *w = static_cast<QWidget *>(o);
-        if (const TAlign align = WidgetAlign(w); align != alNone)
-            children.append({w, align});
+        if (const int i = IndexOf(o); i >= 0)
+            children.append({static_cast<QWidget *>(o), items_[static_cast<size_t>(i)].align});
     }
     auto take = [&](TAlign which) {
         for (const Aligned &a : children) {
@@ -155,8 +203,12 @@ void AlignChildren(QWidget *parent)
             }
             g.setWidth(std::max(0, g.width()));
             g.setHeight(std::max(0, g.height()));
-            if (c->geometry() != g)
+            if (c->geometry() != g) {
+                placed_ = c;
+                target_ = g;
                 c->setGeometry(g);
+                placed_ = nullptr;
+            }
         }
     };
     take(alTop);
@@ -164,7 +216,37 @@ void AlignChildren(QWidget *parent)
     take(alLeft);
     take(alRight);
     take(alClient);
-    --alignDepth;
+}
+
+bool TAlignLayout::eventFilter(QObject *watched, QEvent *event)
+{
+    QWidget *parent = parentWidget();
+    switch (event->type()) {
+    case QEvent::Resize:
+        // The parent's resize comes through the layout itself (setGeometry), and the
+        // resize of the child being placed is this layout's own doing.
+        if (watched == parent || (watched == placed_ && placed_->geometry() == target_))
+            break;
+        [[fallthrough]];
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+        if (watched == parent || static_cast<QWidget *>(watched)->parentWidget() == parent)
+            Arrange();
+        break;
+    case QEvent::ParentChange:
+        // A child moved to another parent leaves its alignment here.
+        if (watched != parent && static_cast<QWidget *>(watched)->parentWidget() != parent) {
+            watched->removeEventFilter(this);
+            if (const int i = IndexOf(watched); i >= 0)
+                delete takeAt(i);
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
 }
 
 TPanel::TPanel(QWidget *parent) : QWidget(parent)

@@ -1,5 +1,7 @@
 #include "platform/Screen.h"
 
+#include "platform/Buttons.h"
+
 #include <QApplication>
 #include <QCursor>
 
@@ -15,4 +17,16 @@ void TScreen::SetCursor(TCursor cursor)
         QApplication::restoreOverrideCursor();
     if (cursor == crHourGlass)
         QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TBusy::TBusy(TBitBtn *button) : button_(button)
+{
+    button_->SetEnabled(false);
+    Screen.SetCursor(crHourGlass);
+}
+
+void TBusy::Restore(TBitBtn *button)
+{
+    Screen.SetCursor(crDefault);
+    button->SetEnabled(true);
 }

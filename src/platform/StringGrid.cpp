@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <algorithm>
 #include <array>
@@ -895,10 +896,7 @@ void TStringGrid::PaintCells(QPainter &painter, const QRect &area)
     QSize view = ViewSize();
     painter.fillRect(area, ToQColor(color_));
     canvas_.Attach(&painter);
-    struct Detacher {
-        TCanvas &canvas;
-        ~Detacher() { canvas.Detach(); }
-    } detach{canvas_};
+    const auto detach = qScopeGuard([this] { canvas_.Detach(); });
 
     const bool rowSelect = options_ & goRowSelect;
     const bool focused = hasFocus();

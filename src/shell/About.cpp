@@ -10,7 +10,7 @@
 
 #include <QKeyEvent>
 
-TAboutBox *AboutBox = nullptr;
+QPointer<TAboutBox> AboutBox;
 
 namespace {
 const QStringList InfoText = {

@@ -2,6 +2,7 @@
 
 #include "platform/Form.h"
 
+#include <QPointer>
 #include <cstdint>
 
 class TBitBtn;
@@ -49,4 +50,4 @@ private:
     bool controlsHidden_ = false;
 };
 
-extern TAboutBox *AboutBox;
+extern QPointer<TAboutBox> AboutBox;

@@ -32,7 +32,7 @@ int16_t VersionMajor = 0;
 int16_t VersionMinor = 0;
 QString ProductTitle;
 
-Tfrm_mdi *frm_mdi = nullptr;
+QPointer<Tfrm_mdi> frm_mdi;
 
 namespace {
 // The MDI client area. Qt shows or hides its scroll bars a turn of the event loop after a

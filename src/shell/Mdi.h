@@ -2,6 +2,7 @@
 
 #include "platform/Form.h"
 
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 
@@ -89,19 +90,18 @@ private:
     QMetaObject::Connection focusWatch_;
 };
 
-extern Tfrm_mdi *frm_mdi;
+extern QPointer<Tfrm_mdi> frm_mdi;
 
 // Opens the single instance of a child window class: created on first use (owned by
 // the main window, FormCreate run, shown and brought to the front), restored if it
 // is minimised, otherwise left as it is. The reference empties itself when the window
 // is destroyed (with the main window), so a later call creates a new one.
 template <class T>
-void ShowChildWindow(T *&reference)
+void ShowChildWindow(QPointer<T> &reference)
 {
     if (!reference) {
         T *form = new T(nullptr);
         reference = form;
-        ClearWhenDestroyed(form, reference);
         if (frm_mdi) {
             frm_mdi->AddChild(form);
         } else {
@@ -113,4 +113,22 @@ void ShowChildWindow(T *&reference)
     }
     if (reference->WindowState() == wsMinimized)
         reference->SetWindowState(wsNormal);
+}
+
+// The same for a window still referred to by a plain pointer (frm_guesses), which the
+// window's destruction empties.
+template <class T>
+void ShowChildWindow(T *&reference)
+{
+    QPointer<T> guarded(reference);
+    const bool created = !guarded;
+    ShowChildWindow(guarded);
+    reference = guarded;
+    if (created) {
+        T *form = guarded;
+        QObject::connect(form, &QObject::destroyed, [form, &reference] {
+            if (reference == form)
+                reference = nullptr;
+        });
+    }
 }

@@ -9,7 +9,7 @@
 
 #include <QLabel>
 
-Tfrm_first *frm_first = nullptr;
+QPointer<Tfrm_first> frm_first;
 
 Tfrm_first::Tfrm_first(QWidget *parent) : TForm(parent)
 {

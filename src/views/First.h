@@ -3,6 +3,7 @@
 #include "platform/Exportable.h"
 #include "platform/Form.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class TPanel;
@@ -41,4 +42,4 @@ protected:
     void FormCreate() override;
 };
 
-extern Tfrm_first *frm_first;
+extern QPointer<Tfrm_first> frm_first;

@@ -14,7 +14,7 @@
 #include <QLabel>
 #include <algorithm>
 
-Tfrm_frequency *frm_frequency = nullptr;
+QPointer<Tfrm_frequency> frm_frequency;
 
 namespace {
 
@@ -114,18 +114,8 @@ void Tfrm_frequency::FormCreate()
 
 void Tfrm_frequency::btn_calculateClick()
 {
-    btn_calculate->SetEnabled(false);
-    Screen.SetCursor(crHourGlass);
     // Should anything fail on the way, the button and the cursor still come back.
-    struct Restore {
-        TBitBtn *button;
-        void operator()() const
-        {
-            Screen.SetCursor(crDefault);
-            button->SetEnabled(true);
-        }
-        ~Restore() { (*this)(); }
-    } restore{btn_calculate};
+    TBusy busy(btn_calculate);
 
     FrequencyChart1->ClearColumns();
 
@@ -152,7 +142,7 @@ void Tfrm_frequency::btn_calculateClick()
     }
     FrequencyChart1->SetFilled(true);
 
-    restore();
+    busy.End();
     FrequencyChart1->SetHint(QStringLiteral("Click to see number in grid below"));
     Application.ProcessMessages();
 }

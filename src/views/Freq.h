@@ -3,6 +3,7 @@
 #include "platform/Exportable.h"
 #include "platform/Form.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 
@@ -43,4 +44,4 @@ protected:
     void FormCreate() override;
 };
 
-extern Tfrm_frequency *frm_frequency;
+extern QPointer<Tfrm_frequency> frm_frequency;

@@ -9,7 +9,7 @@
 
 #include <QLabel>
 
-Tfrm_last *frm_last = nullptr;
+QPointer<Tfrm_last> frm_last;
 
 Tfrm_last::Tfrm_last(QWidget *parent) : TForm(parent)
 {

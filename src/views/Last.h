@@ -3,6 +3,7 @@
 #include "platform/Exportable.h"
 #include "platform/Form.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class TPanel;
@@ -42,4 +43,4 @@ protected:
     void FormCreate() override;
 };
 
-extern Tfrm_last *frm_last;
+extern QPointer<Tfrm_last> frm_last;

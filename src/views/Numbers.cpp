@@ -15,10 +15,11 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QScopeGuard>
 #include <algorithm>
 #include <vector>
 
-Tfrm_numbers *frm_numbers = nullptr;
+QPointer<Tfrm_numbers> frm_numbers;
 
 namespace {
 
@@ -299,10 +300,7 @@ void Tfrm_numbers::grid_numbersClick()
     ticket1->SetDrawEnabled(false);
     ticket1->ClearTicket();
     // The ticket is drawn again however the row's texts turn out.
-    struct Redraw {
-        TLotteryTicket *ticket;
-        ~Redraw() { ticket->SetDrawEnabled(true); }
-    } redraw{ticket1};
+    const auto redraw = qScopeGuard([this] { ticket1->SetDrawEnabled(true); });
     for (int c = 0; c <= last; ++c) {
         const QString text = grid_numbers->Cells(c, r);
         grid_current->SetCell(c, 0, text);

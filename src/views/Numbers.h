@@ -3,6 +3,7 @@
 #include "platform/Exportable.h"
 #include "platform/Form.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <vector>
 
@@ -83,4 +84,4 @@ private:
     bool adding_ = false;
 };
 
-extern Tfrm_numbers *frm_numbers;
+extern QPointer<Tfrm_numbers> frm_numbers;

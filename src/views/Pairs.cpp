@@ -13,11 +13,12 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <algorithm>
 #include <limits>
 #include <vector>
 
-Tfrm_pairs *frm_pairs = nullptr;
+QPointer<Tfrm_pairs> frm_pairs;
 
 // The counts as File, Export writes them: a row for each pair of the numbers 1 to highest,
 // first below second, with its count (whole: the chart's cells stop at 32,767).
@@ -131,17 +132,13 @@ void Tfrm_pairs::btn_calculateClick()
     calculating_ = true;
     btn_calculate->SetEnabled(false);
     // Whatever happens below, the window is left usable (unless it went away meanwhile).
-    struct Restore {
-        QPointer<Tfrm_pairs> &window;
-        ~Restore()
-        {
-            if (!window)
-                return;
-            window->ScatterChart1->SetDrawEnabled(true);
-            window->btn_calculate->SetEnabled(true);
-            window->calculating_ = false;
-        }
-    } restore{self};
+    const auto restore = qScopeGuard([&self] {
+        if (!self)
+            return;
+        self->ScatterChart1->SetDrawEnabled(true);
+        self->btn_calculate->SetEnabled(true);
+        self->calculating_ = false;
+    });
 
     ScatterChart1->ClearCounts();
     pairCells_.reset();

@@ -3,6 +3,7 @@
 #include "platform/Exportable.h"
 #include "platform/Form.h"
 
+#include <QPointer>
 #include <cstdint>
 #include <memory>
 
@@ -50,4 +51,4 @@ private:
     std::unique_ptr<TPairCells> pairCells_;  // the counts of the last calculation
 };
 
-extern Tfrm_pairs *frm_pairs;
+extern QPointer<Tfrm_pairs> frm_pairs;

@@ -21,7 +21,7 @@
 #include <algorithm>
 #include <cmath>
 
-Tfrm_statistics *frm_statistics = nullptr;
+QPointer<Tfrm_statistics> frm_statistics;
 
 namespace {
 
@@ -217,17 +217,8 @@ TExportTable Tfrm_statistics::ExportTable() const
 
 void Tfrm_statistics::btn_calculateClick()
 {
-    btn_calculate->SetEnabled(false);
-    Screen.SetCursor(crHourGlass);
     // Should anything fail on the way, the button and the cursor still come back.
-    struct Restore {
-        TBitBtn *button;
-        ~Restore()
-        {
-            Screen.SetCursor(crDefault);
-            button->SetEnabled(true);
-        }
-    } restore{btn_calculate};
+    const TBusy busy(btn_calculate);
 
     static const TIntegerGrid noDraws;
     const TIntegerGrid &draws = DrawResults ? *DrawResults : noDraws;

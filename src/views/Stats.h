@@ -5,6 +5,7 @@
 #include "platform/Form.h"
 
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -77,4 +78,4 @@ private:
     std::unique_ptr<TCellSource> shownCells_;
 };
 
-extern Tfrm_statistics *frm_statistics;
+extern QPointer<Tfrm_statistics> frm_statistics;

@@ -97,10 +97,10 @@ protected:
 
 TEST(Application, FormsHeldBackAreMadeOnceTheMainFormHasPaintedOrAtTheFirstInput)
 {
-    TPaintNotingForm *main = nullptr;
+    QPointer<TPaintNotingForm> main;
     Application.CreateForm(main);
     ASSERT_EQ(Application.MainForm(), main);
-    TForm *later = nullptr;
+    QPointer<TForm> later;
     Application.CreateFormLater(later);
     QCoreApplication::processEvents();
     EXPECT_EQ(later, nullptr); // nothing on the screen yet
@@ -109,7 +109,7 @@ TEST(Application, FormsHeldBackAreMadeOnceTheMainFormHasPaintedOrAtTheFirstInput
     EXPECT_TRUE(main->painted);
     EXPECT_TRUE(later->isHidden()); // made, not shown
     // With the first picture there, a form asked for later is made at once.
-    TForm *after = nullptr;
+    QPointer<TForm> after;
     Application.CreateFormLater(after);
     EXPECT_NE(after, nullptr);
     Application.DestroyForms();

@@ -3,6 +3,7 @@
 #include "platform/StdCtrls.h"
 #include "support/RecordingDialogs.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <new>
 #include <QTest>
@@ -73,6 +74,96 @@ TEST(Panel, AnAlignmentGoesWithItsWidget)
     EXPECT_EQ(WidgetAlign(fresh), alNone);
     EXPECT_EQ(fresh->width(), parent.ClientRect().width() - 20);  // left where the top alignment put it
     fresh->~QWidget();
+}
+
+namespace {
+// An edge child that keeps its height at a tenth of its width, as a wrapping caption does.
+class TTenthHigh : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        if (height() != width() / 10)
+            resize(width(), width() / 10);
+    }
+};
+
+// Counts the layout requests a widget is sent.
+class TLayoutRequests : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::LayoutRequest;
+        return false;
+    }
+};
+} // namespace
+
+// The order is the parent's children's, not the order the alignments were set in; a child
+// that changes its own size while it is placed is followed at once; a child moved to
+// another parent leaves its alignment behind.
+TEST(AlignLayout, PlacesInTheChildrensOrderAndFollowsAChildThatChangesItself)
+{
+    QWidget parent;
+    parent.resize(200, 100);
+    auto *first = new QWidget(&parent);
+    auto *second = new QWidget(&parent);
+    auto *caption = new TTenthHigh(&parent);
+    auto *client = new QWidget(&parent);
+    first->resize(10, 10);
+    second->resize(10, 15);
+    caption->resize(10, 1);
+    SetWidgetAlign(client, alClient);
+    SetWidgetAlign(caption, alTop);
+    SetWidgetAlign(second, alTop);
+    SetWidgetAlign(first, alTop);
+    parent.show();
+    EXPECT_EQ(first->geometry(), QRect(0, 0, 200, 10));
+    EXPECT_EQ(second->geometry(), QRect(0, 10, 200, 15));
+    EXPECT_EQ(caption->geometry(), QRect(0, 25, 200, 20));
+    EXPECT_EQ(client->geometry(), QRect(0, 45, 200, 55));
+    parent.resize(100, 100);
+    EXPECT_EQ(caption->geometry(), QRect(0, 25, 100, 10));
+    EXPECT_EQ(client->geometry(), QRect(0, 35, 100, 65));
+
+    QWidget other;
+    second->setParent(&other);
+    EXPECT_EQ(WidgetAlign(second), alNone);
+    AlignChildren(&parent);
+    EXPECT_EQ(client->geometry(), QRect(0, 20, 100, 80));
+    other.resize(50, 50);
+    EXPECT_EQ(second->geometry(), QRect(0, 10, 100, 15)) << "not placed by its old parent's layout";
+}
+
+// The layout is Qt's, but its timing and the parent's size hints are those of the old
+// platform's: no deferred layout request, the hints of a widget with no layout, and a window
+// left free to shrink.
+TEST(AlignLayout, LeavesTheParentsHintsAndLaysOutAtOnceOnly)
+{
+    QWidget plain;
+    QWidget parent;
+    TLayoutRequests requests;
+    parent.installEventFilter(&requests);
+    parent.resize(200, 100);
+    auto *client = new TPanel(&parent);
+    client->SetAlign(alClient);
+    parent.show();
+    QCoreApplication::processEvents();
+    EXPECT_NE(TAlignLayout::Of(&parent), nullptr);
+    EXPECT_EQ(parent.sizeHint(), plain.sizeHint());
+    EXPECT_EQ(parent.minimumSizeHint(), plain.minimumSizeHint());
+    EXPECT_EQ(parent.minimumSize(), QSize(0, 0));
+    client->hide();
+    client->show();
+    parent.resize(150, 80);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requests.count, 0);
+    EXPECT_EQ(client->geometry(), QRect(0, 0, 150, 80));
 }
 
 TEST(Panel, BorderAndBevelsKeepChildrenInsideAndPaintLikeTheOldPanels)

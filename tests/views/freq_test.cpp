@@ -41,6 +41,7 @@ protected:
     void Open(const QByteArray &file)
     {
         LoadFile(file);
+        delete w;
         w = OpenForm<Tfrm_frequency>(580, 367);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     }

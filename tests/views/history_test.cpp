@@ -43,7 +43,7 @@ DrawRows FiveInThreeTenEleven()
 
 struct FirstWindow {
     using Window = Tfrm_first;
-    static Window *&Reference() { return frm_first; }
+    static QPointer<Window> &Reference() { return frm_first; }
     static TRepeatGrid *Grid(Window *w) { return w->grid_first; }
     static TBitBtn *Calculate(Window *w) { return w->btn_first_calculate; }
     static TProgressBar *Bar(Window *w) { return w->progress_first; }
@@ -52,7 +52,7 @@ struct FirstWindow {
 
 struct LastWindow {
     using Window = Tfrm_last;
-    static Window *&Reference() { return frm_last; }
+    static QPointer<Window> &Reference() { return frm_last; }
     static TRepeatGrid *Grid(Window *w) { return w->grid_previous; }
     static TBitBtn *Calculate(Window *w) { return w->btn_calc_previous; }
     static TProgressBar *Bar(Window *w) { return w->Progress_last; }
