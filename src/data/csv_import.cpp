@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QScopeGuard>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -114,10 +115,7 @@ bool Parse(const TextBytes &text, char delimiter, TCsvTable &table, int maxLines
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT_FINI) != 0)
         throw ECsvError(QStringLiteral("Not enough memory to read the file."));
-    struct Free {
-        csv_parser *p;
-        ~Free() { csv_free(p); }
-    } freeParser{&parser};
+    const auto freeParser = qScopeGuard([&parser] { csv_free(&parser); });
     csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
     csv_set_space_func(&parser, delimiter == '\t' ? SpaceOnly : SpaceOrTab);
 

@@ -115,20 +115,3 @@ void ShowChildWindow(QPointer<T> &reference)
         reference->SetWindowState(wsNormal);
 }
 
-// The same for a window still referred to by a plain pointer (frm_guesses), which the
-// window's destruction empties.
-template <class T>
-void ShowChildWindow(T *&reference)
-{
-    QPointer<T> guarded(reference);
-    const bool created = !guarded;
-    ShowChildWindow(guarded);
-    reference = guarded;
-    if (created) {
-        T *form = guarded;
-        QObject::connect(form, &QObject::destroyed, [form, &reference] {
-            if (reference == form)
-                reference = nullptr;
-        });
-    }
-}

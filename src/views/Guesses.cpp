@@ -16,10 +16,11 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
 
-Tfrm_guesses *frm_guesses = nullptr;
+QPointer<Tfrm_guesses> frm_guesses;
 
 namespace {
 
@@ -48,10 +49,11 @@ protected:
 };
 
 // The ticket shows a guess once, however its texts turn out.
-struct TRedrawTicket {
-    TLotteryTicket *ticket;
-    ~TRedrawTicket() { ticket->SetDrawEnabled(true); }
-};
+// The ticket drawn again however the handler ends.
+auto RedrawAtEnd(TLotteryTicket *ticket)
+{
+    return qScopeGuard([ticket] { ticket->SetDrawEnabled(true); });
+}
 
 } // namespace
 
@@ -375,7 +377,7 @@ void Tfrm_guesses::SelectRow(int row)
         return;
     SelectedRow = row;
     ticket_guesses->SetDrawEnabled(false);
-    TRedrawTicket redraw{ticket_guesses};
+    const auto redraw = RedrawAtEnd(ticket_guesses);
     ticket_guesses->ClearTicket();
     txt_date->SetText(grid_guesses->Cells(0, row));
     txt_date->setCursorPosition(0);

@@ -4,6 +4,7 @@
 #include "platform/Exportable.h"
 #include "platform/Form.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -101,4 +102,4 @@ private:
     bool readFailed_ = false;
 };
 
-extern Tfrm_guesses *frm_guesses;
+extern QPointer<Tfrm_guesses> frm_guesses;

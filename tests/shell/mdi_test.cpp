@@ -52,8 +52,8 @@ protected:
     void FormActivate() override { ++activated; }
 };
 
-TProbe *probeA = nullptr;
-TProbe *probeB = nullptr;
+QPointer<TProbe> probeA;
+QPointer<TProbe> probeB;
 } // namespace
 
 // The probes' references empty themselves when the main window frees them.
