@@ -3,7 +3,7 @@
 #include "controls/Rptgrid.h"
 #include "data/csv_import.h"
 #include "data/draw_calendar.h"
-#include "platform/Convert.h"
+#include "base/Convert.h"
 #include "shell/ImportPreview.h"
 #include "views/Numbers.h"
 

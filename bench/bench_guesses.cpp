@@ -2,7 +2,7 @@
 
 #include "data/guesses.h"
 #include "data/results_file.h"
-#include "platform/Convert.h"
+#include "base/Convert.h"
 #include "platform/StringGrid.h"
 #include "views/Guesses.h"
 

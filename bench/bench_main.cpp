@@ -1,5 +1,5 @@
-#include "platform/Convert.h"
-#include "platform/Memory.h"
+#include "base/Convert.h"
+#include "base/Memory.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -3,7 +3,7 @@
 #include "controls/Rptgrid.h"
 #include "data/draw_calendar.h"
 #include "data/results_file.h"
-#include "platform/Convert.h"
+#include "base/Convert.h"
 #include "views/Numbers.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 // Arbitrary bytes as GUESSES.INI, through loading, framing, checking and a save:
 // nothing may crash, and a save must read back to the same guesses and kept values.
 #include "data/guesses.h"
-#include "platform/Convert.h"
-#include "platform/Exception.h"
-#include "platform/IniFile.h"
+#include "base/Convert.h"
+#include "base/Exception.h"
+#include "base/IniFile.h"
 
 #include <QLocale>
 #include <algorithm>

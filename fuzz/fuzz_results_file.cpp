@@ -1,9 +1,9 @@
 // Arbitrary bytes as an INI file and as LOTNUM.INI: nothing may crash, and what is
 // saved must load back to the same draws.
 #include "data/results_file.h"
-#include "platform/Convert.h"
-#include "platform/Exception.h"
-#include "platform/IniFile.h"
+#include "base/Convert.h"
+#include "base/Exception.h"
+#include "base/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

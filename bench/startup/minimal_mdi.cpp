@@ -1,7 +1,7 @@
 // The smallest Qt Widgets program like ours: a maximised main window with a menu and an MDI
 // area holding one child of the Drawn Numbers window's size. bench/time_startup.sh times it
-// beside the program, both ending at their first complete picture (platform/StartupProbe).
-#include "platform/StartupProbe.h"
+// beside the program, both ending at their first complete picture (shell/StartupProbe).
+#include "shell/StartupProbe.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -1,7 +1,7 @@
 #include "controls/Freqency.h"
 
-#include "platform/Handler.h"
-#include "platform/RealInteger.h"
+#include "base/Handler.h"
+#include "base/RealInteger.h"
 
 #include <QString>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "controls/Progress.h"
 
-#include "platform/Handler.h"
+#include "base/Handler.h"
 
 #include <QPainter>
 #include <QPalette>

@@ -1,6 +1,6 @@
 #include "controls/Scatter.h"
 
-#include "platform/Handler.h"
+#include "base/Handler.h"
 
 #include <QPainter>
 #include <QResizeEvent>

@@ -3,9 +3,9 @@
 #include "data/results_table.h"
 #include "platform/Canvas.h"
 #include "platform/Colour.h"
-#include "platform/Exportable.h"
+#include "controls/Exportable.h"
 #include "platform/GraphicControl.h"
-#include "platform/RealInteger.h"
+#include "base/RealInteger.h"
 
 #include <QImage>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "controls/Ticket.h"
 
-#include "platform/Handler.h"
+#include "base/Handler.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 #include "platform/Canvas.h"
 #include "platform/Colour.h"
 #include "platform/GraphicControl.h"
-#include "platform/RealInteger.h"
+#include "base/RealInteger.h"
 
 #include <array>
 #include <cstdint>

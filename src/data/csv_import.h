@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/CellSource.h"
-#include "platform/Convert.h"
-#include "platform/Exception.h"
+#include "base/CellSource.h"
+#include "base/Convert.h"
+#include "base/Exception.h"
 
 #include <QByteArray>
 #include <QString>

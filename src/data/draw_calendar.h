@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Convert.h"
+#include "base/Convert.h"
 
 #include <QString>
 #include <cstdint>

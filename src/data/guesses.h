@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/results_table.h"
-#include "platform/IniFile.h"
+#include "base/IniFile.h"
 
 #include <QString>
 #include <QStringList>

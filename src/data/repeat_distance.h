@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CellSource.h"
+#include "base/CellSource.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,8 +1,8 @@
 #include "data/results_file.h"
 
 #include "data/draw_calendar.h"
-#include "platform/Convert.h"
-#include "platform/Exception.h"
+#include "base/Convert.h"
+#include "base/Exception.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/results_table.h"
-#include "platform/CellSource.h"
-#include "platform/IniFile.h"
+#include "base/CellSource.h"
+#include "base/IniFile.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "data/statistics_report.h"
 
 #include "data/draw_calendar.h"
-#include "platform/Convert.h"
+#include "base/Convert.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "platform/Application.h"
 
 #include "platform/Dialogs.h"
-#include "platform/Exception.h"
-#include "platform/Handler.h"
+#include "base/Exception.h"
+#include "base/Handler.h"
 #include "platform/Help.h"
 
 #include <QEvent>

@@ -2,7 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Buttons.h"
-#include "platform/Handler.h"
+#include "base/Handler.h"
 #include "platform/Help.h"
 
 #include <QApplication>

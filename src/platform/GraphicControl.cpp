@@ -1,6 +1,6 @@
 #include "platform/GraphicControl.h"
 
-#include "platform/Handler.h"
+#include "base/Handler.h"
 
 #include <QEvent>
 #include <QFontInfo>

@@ -1,6 +1,6 @@
 #include "platform/HintWindow.h"
 
-#include "platform/Handler.h"
+#include "base/Handler.h"
 
 #include <QCursor>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #include "platform/StdCtrls.h"
 
 #include "platform/Form.h"
-#include "platform/Handler.h"
+#include "base/Handler.h"
 
 #include <QApplication>
 #include <QFocusEvent>

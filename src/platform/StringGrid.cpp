@@ -1,6 +1,6 @@
 #include "platform/StringGrid.h"
 
-#include "platform/Handler.h"
+#include "base/Handler.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/Canvas.h"
-#include "platform/CellSource.h"
+#include "base/CellSource.h"
 #include "platform/Colour.h"
-#include "platform/Convert.h"
+#include "base/Convert.h"
 #include "platform/GraphicControl.h"
 
 #include <QAbstractScrollArea>

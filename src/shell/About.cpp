@@ -2,7 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Buttons.h"
-#include "platform/Convert.h"
+#include "base/Convert.h"
 #include "platform/Panel.h"
 #include "platform/StdCtrls.h"
 #include "shell/Icon.h"

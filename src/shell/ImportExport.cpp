@@ -6,7 +6,7 @@
 #include "data/results_file.h"
 #include "platform/Dialogs.h"
 #include "platform/GraphicControl.h"
-#include "platform/IniFile.h"
+#include "base/IniFile.h"
 #include "platform/ModalDialogs.h"
 #include "platform/StringGrid.h"
 #include "shell/ColumnMapping.h"

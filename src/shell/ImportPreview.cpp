@@ -1,7 +1,7 @@
 #include "shell/ImportPreview.h"
 
 #include "data/draw_calendar.h"
-#include "platform/Convert.h"
+#include "base/Convert.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

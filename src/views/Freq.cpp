@@ -6,7 +6,7 @@
 #include "data/results_file.h"
 #include "platform/Application.h"
 #include "platform/Buttons.h"
-#include "platform/Convert.h"
+#include "base/Convert.h"
 #include "platform/Panel.h"
 #include "platform/Screen.h"
 #include "platform/StringGrid.h"

@@ -6,7 +6,7 @@
 #include "data/draw_calendar.h"
 #include "data/results_file.h"
 #include "platform/Buttons.h"
-#include "platform/Convert.h"
+#include "base/Convert.h"
 #include "platform/Dialogs.h"
 #include "platform/Header.h"
 #include "platform/Help.h"

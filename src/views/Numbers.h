@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Exportable.h"
+#include "controls/Exportable.h"
 #include "platform/Form.h"
 
 #include <QPointer>

@@ -6,8 +6,8 @@
 #include "data/results_file.h"
 #include "platform/Application.h"
 #include "platform/Buttons.h"
-#include "platform/CellSource.h"
-#include "platform/Convert.h"
+#include "base/CellSource.h"
+#include "base/Convert.h"
 #include "platform/Dialogs.h"
 #include "platform/Panel.h"
 

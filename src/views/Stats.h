@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/statistics.h"
-#include "platform/Exportable.h"
+#include "controls/Exportable.h"
 #include "platform/Form.h"
 
 #include <QAbstractTableModel>

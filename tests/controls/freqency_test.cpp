@@ -1,5 +1,5 @@
 #include "controls/Freqency.h"
-#include "platform/RealInteger.h"
+#include "base/RealInteger.h"
 #include "support/Ink.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "controls/Ticket.h"
-#include "platform/Exception.h"
-#include "platform/Handler.h"
+#include "base/Exception.h"
+#include "base/Handler.h"
 #include "support/Ink.h"
 
 #include <QTest>

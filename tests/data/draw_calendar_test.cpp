@@ -1,5 +1,5 @@
 #include "data/draw_calendar.h"
-#include "platform/Exception.h"
+#include "base/Exception.h"
 
 #include <gtest/gtest.h>
 

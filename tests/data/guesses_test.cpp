@@ -1,8 +1,8 @@
 #include "data/guesses.h"
 
 #include "data/draw_calendar.h"
-#include "platform/Convert.h"
-#include "platform/Exception.h"
+#include "base/Convert.h"
+#include "base/Exception.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

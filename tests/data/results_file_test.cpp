@@ -1,5 +1,5 @@
 #include "data/results_file.h"
-#include "platform/Exception.h"
+#include "base/Exception.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
-#include "platform/Exception.h"
-#include "platform/Handler.h"
+#include "base/Exception.h"
+#include "base/Handler.h"
 #include "support/RecordingDialogs.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "platform/Canvas.h"
 #include "platform/GraphicControl.h"
-#include "platform/RealInteger.h"
+#include "base/RealInteger.h"
 #include "support/Ink.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "platform/Buttons.h"
 #include "platform/Form.h"
-#include "platform/Handler.h"
+#include "base/Handler.h"
 #include "support/RecordingDialogs.h"
 
 #include <QMdiArea>

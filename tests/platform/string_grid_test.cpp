@@ -1,7 +1,7 @@
 #include "platform/StringGrid.h"
 
-#include "platform/Exception.h"
-#include "platform/Handler.h"
+#include "base/Exception.h"
+#include "base/Handler.h"
 
 #include <QApplication>
 #include <QImage>
@@ -385,7 +385,7 @@ TEST(StringGridColumns, ColFromCodeScrollsTheColumnIntoView)
 }  // namespace
 
 #include "data/repeat_distance.h"
-#include "platform/Convert.h"
+#include "base/Convert.h"
 
 #include <QLocale>
 #include <cmath>

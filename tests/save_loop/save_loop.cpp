@@ -1,7 +1,7 @@
 // Saves a file over and over until it is killed, for the test of a save killed midway:
 // save_loop <file> <size> writes <size> bytes of 'a', then of 'b', and so on.
-#include "platform/Exception.h"
-#include "platform/SaveFile.h"
+#include "base/Exception.h"
+#include "base/SaveFile.h"
 
 #include <QByteArray>
 #include <QFile>

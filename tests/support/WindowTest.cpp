@@ -4,7 +4,7 @@
 #include "data/results_file.h"
 #include "platform/Application.h"
 #include "platform/Buttons.h"
-#include "platform/Handler.h"
+#include "base/Handler.h"
 #include "platform/StringGrid.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "platform/Convert.h"
+#include "base/Convert.h"
 
 #include <QApplication>
 #include <QLocale>

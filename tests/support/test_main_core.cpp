@@ -1,4 +1,4 @@
-#include "platform/Convert.h"
+#include "base/Convert.h"
 
 #include <QCoreApplication>
 #include <QLocale>

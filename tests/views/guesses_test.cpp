@@ -6,7 +6,7 @@
 #include "data/results_file.h"
 #include "platform/Application.h"
 #include "platform/Buttons.h"
-#include "platform/Handler.h"
+#include "base/Handler.h"
 #include "platform/Header.h"
 #include "platform/StdCtrls.h"
 #include "platform/StringGrid.h"

@@ -4,7 +4,7 @@
 #include "controls/Rptgrid.h"
 #include "data/draw_calendar.h"
 #include "platform/Buttons.h"
-#include "platform/Convert.h"
+#include "base/Convert.h"
 #include "platform/StdCtrls.h"
 #include "platform/StringGrid.h"
 #include "support/WindowTest.h"

@@ -1,6 +1,6 @@
-#include "platform/Handler.h"
+#include "base/Handler.h"
 
-#include "platform/Exception.h"
+#include "base/Exception.h"
 
 #include <QDebug>
 #include <new>

@@ -1,5 +1,5 @@
-#include "platform/Convert.h"
-#include "platform/Exception.h"
+#include "base/Convert.h"
+#include "base/Exception.h"
 
 #include <QDate>
 #include <QThread>

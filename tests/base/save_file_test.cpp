@@ -1,5 +1,5 @@
-#include "platform/Exception.h"
-#include "platform/SaveFile.h"
+#include "base/Exception.h"
+#include "base/SaveFile.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/RealInteger.h"
+#include "base/RealInteger.h"
 
 #include <cmath>
 

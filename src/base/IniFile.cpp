@@ -1,7 +1,7 @@
-#include "platform/IniFile.h"
+#include "base/IniFile.h"
 
-#include "platform/Convert.h"
-#include "platform/Exception.h"
+#include "base/Convert.h"
+#include "base/Exception.h"
 
 #include <QFile>
 #include <QFileInfo>

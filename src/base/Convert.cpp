@@ -1,6 +1,6 @@
-#include "platform/Convert.h"
+#include "base/Convert.h"
 
-#include "platform/Exception.h"
+#include "base/Exception.h"
 
 #include <QDate>
 #include <cstdint>

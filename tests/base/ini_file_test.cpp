@@ -1,5 +1,5 @@
-#include "platform/Exception.h"
-#include "platform/IniFile.h"
+#include "base/Exception.h"
+#include "base/IniFile.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/Exportable.h"
+#include "controls/Exportable.h"
 
 #include "platform/StringGrid.h"
 

@@ -1,6 +1,6 @@
-#include "platform/SaveFile.h"
+#include "base/SaveFile.h"
 
-#include "platform/Exception.h"
+#include "base/Exception.h"
 
 #include <QFile>
 #include <QFileInfo>

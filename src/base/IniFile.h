@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SaveFile.h"
+#include "base/SaveFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-// Whole-file reading for the program's data files (the writing is in platform/SaveFile.h).
+// Whole-file reading for the program's data files (the writing is in base/SaveFile.h).
 enum class ReadOutcome { Read, Missing, Failed };
 constexpr qsizetype MaxReadableFileSize = 16 * 1024 * 1024;
 // Reads a regular file of at most MaxReadableFileSize bytes. Anything else that exists

@@ -1,4 +1,4 @@
-#include "platform/StartupProbe.h"
+#include "shell/StartupProbe.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

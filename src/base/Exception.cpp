@@ -1,4 +1,4 @@
-#include "platform/Exception.h"
+#include "base/Exception.h"
 
 QString FormatMessage(const QString &pattern, const QString &arg)
 {
