@@ -288,8 +288,7 @@ TEST_F(NumbersWindow, AcceptRefusesAnEmptyNumber)
 // A draw missing from the file shows zeros: 0 is no number, on the ticket or for Accept.
 TEST_F(NumbersWindow, ZerosAreNoNumbersOnTheTicketAndAcceptRefusesThem)
 {
-    Open("[Number Information]\nfrom=49\nhow many=7\n[user numbers]\n1=4 9 17 25 38 46 12\n"
-         "3=3 8 21 30 33\n");
+    Open(FileOf({{4, 9, 17, 25, 38, 46, 12}, {}, {3, 8, 21, 30, 33}}));
     w->ShowDraw(2);
     EXPECT_EQ(ListRow(1).mid(2), (QStringList{"0", "0", "0", "0", "0", "0", "0"}));
     EXPECT_EQ(w->ticket1->HighlightedCount(), 0);

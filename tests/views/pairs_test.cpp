@@ -19,20 +19,6 @@
 
 namespace {
 
-// Seven numbers per draw, all of one remainder by 7 (so 1 and 2, or 3 and 18, never
-// meet, and 42 and 49 are the last pair with a larger number).
-DrawRows SpreadDraws(int n, int salt = 0)
-{
-    DrawRows draws;
-    for (int d = 1; d <= n; ++d) {
-        std::vector<int> row;
-        for (int j = 0; j < 7; ++j)
-            row.push_back((d * 5 + salt + j * 7) % 49 + 1);
-        draws.push_back(row);
-    }
-    return draws;
-}
-
 // The centre of chart cell (row, column), by the chart's own geometry.
 QPoint CellCentre(TScatterChart *chart, int row, int column)
 {
