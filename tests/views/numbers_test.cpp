@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Header.h"
 #include "platform/StringGrid.h"
+#include "support/Ink.h"
 #include "support/WindowTest.h"
 
 #include <QApplication>
@@ -471,12 +472,11 @@ TEST_F(NumbersWindow, TheFilledListColoursRepeatsFromThePreviousDraws)
         const TRect r = w->grid_numbers->CellRect(col, row);
         return shot.pixel(r.Right - 3, r.Bottom - 3) | 0xFF000000u;
     };
-    const auto rgb = [](TColor colour) { return ToQColor(colour).rgb() | 0xFF000000u; };
-    EXPECT_EQ(background(8, 1), rgb(TRepeatGrid::DistanceColour(1)));  // the bonus 1 after ball 1
-    EXPECT_EQ(background(2, 2), rgb(TRepeatGrid::DistanceColour(2)));  // 2 two draws down
-    EXPECT_EQ(background(3, 2), rgb(w->grid_numbers->Color()));
-    EXPECT_EQ(background(0, 2), rgb(w->grid_numbers->FixedColor()));   // draw 3, with ball 3 above
-    EXPECT_EQ(background(1, 2), rgb(w->grid_numbers->FixedColor()));
+    EXPECT_EQ(background(8, 1), Rgb(TRepeatGrid::DistanceColour(1)));  // the bonus 1 after ball 1
+    EXPECT_EQ(background(2, 2), Rgb(TRepeatGrid::DistanceColour(2)));  // 2 two draws down
+    EXPECT_EQ(background(3, 2), Rgb(w->grid_numbers->Color()));
+    EXPECT_EQ(background(0, 2), Rgb(w->grid_numbers->FixedColor()));   // draw 3, with ball 3 above
+    EXPECT_EQ(background(1, 2), Rgb(w->grid_numbers->FixedColor()));
     for (int c = 2; c < 9; ++c)
-        EXPECT_EQ(background(c, 3), rgb(w->grid_numbers->Color())) << c;
+        EXPECT_EQ(background(c, 3), Rgb(w->grid_numbers->Color())) << c;
 }

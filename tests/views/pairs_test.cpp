@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "platform/Buttons.h"
 #include "shell/ShellFixture.h"
+#include "support/Ink.h"
 #include "support/WindowTest.h"
 
 #include <QApplication>
@@ -102,7 +103,7 @@ TEST_F(PairsWindow, OneDrawGivesItsTwentyOnePairsAndAShadedChart)
     EXPECT_EQ(total, 21);
     EXPECT_EQ(Shown(CellCentre(chart, 1, 2)), qRgb(255, 0, 0));
     EXPECT_EQ(Shown(CellCentre(chart, 6, 7)), qRgb(255, 0, 0));
-    EXPECT_EQ(Shown(CellCentre(chart, 2, 1)), ToQColor(chart->Color()).rgb() | 0xFF000000u);
+    EXPECT_EQ(Shown(CellCentre(chart, 2, 1)), Rgb(chart->Color()));
     EXPECT_EQ(chart->Hint(), "click to get more details");
     EXPECT_TRUE(w->btn_calculate->isEnabled());
     EXPECT_FALSE(w->Calculating());
