@@ -55,20 +55,17 @@ void RunAgainstBaseline(benchmark::State &state, const std::function<void()> &op
     state.counters["min_ratio"] = bases.empty() || bases.front() <= 0 ? 0 : times.front() / bases.front();
 }
 
-QByteArray GeneratedResultsFile(int draws)
+DrawRows GeneratedDraws(int draws)
 {
     std::mt19937 rng(1234);
-    QByteArray out("[Number Information]\r\nfrom=49\r\nhow many=7\r\n[user numbers]\r\n");
+    DrawRows out;
     for (int d = 1; d <= draws; ++d) {
         std::vector<int> balls(49);
         for (int i = 0; i < 49; ++i)
             balls[i] = i + 1;
         std::shuffle(balls.begin(), balls.end(), rng);
         std::sort(balls.begin(), balls.begin() + 6);
-        out += QByteArray::number(d) + '=';
-        for (int i = 0; i < 7; ++i)
-            out += QByteArray::number(balls[i]) + ' ';
-        out += "\r\n";
+        out.emplace_back(balls.begin(), balls.begin() + 7);
     }
     return out;
 }
@@ -78,7 +75,7 @@ TLoadedResults::TLoadedResults(int draws)
     SetExeDirectoryOverride(dir_.path());
     QFile f(dir_.filePath(ResultsFileName));
     f.open(QIODevice::WriteOnly);
-    f.write(GeneratedResultsFile(draws));
+    f.write(FileOf(GeneratedDraws(draws)));
     f.close();
     LoadResults();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/draw_calendar.h"
+#include "support/Draws.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,8 +18,9 @@ double MedianMicros(const std::function<void()> &fn, int runs = 15);
 void RunAgainstBaseline(benchmark::State &state, const std::function<void()> &op, const std::function<void()> &baseline,
                         const std::function<void()> &setup = {});
 
-// LOTNUM.INI text with the given number of draws, seven numbers each.
-QByteArray GeneratedResultsFile(int draws);
+// Draws of six main numbers in ascending order and a bonus, all different, shuffled from a
+// fixed seed: the same on every run.
+DrawRows GeneratedDraws(int draws);
 
 // A temporary directory taken as the executable's, with a generated LOTNUM.INI of the
 // given number of draws loaded into DrawResults; both undone at the end.

@@ -41,7 +41,7 @@ public:
 QByteArray ResultsFor(int64_t which)
 {
     if (which == 0)
-        return GeneratedResultsFile(HighestCalendarDraw);
+        return FileOf(GeneratedDraws(HighestCalendarDraw));
     QFile f(QStringLiteral(ANALYSIS_EXAMPLE_FILE));
     if (!f.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", ANALYSIS_EXAMPLE_FILE);

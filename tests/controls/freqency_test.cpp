@@ -11,8 +11,6 @@
 
 namespace {
 
-QRgb Rgb(TColor colour) { return ToQColor(colour).rgb() | 0xFF000000u; }
-
 class CountingChart : public TFrequencyChart {
 public:
     using TFrequencyChart::TFrequencyChart;

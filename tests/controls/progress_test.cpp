@@ -13,8 +13,6 @@
 
 namespace {
 
-QRgb Rgb(TColor colour) { return ToQColor(colour).rgb() | 0xFF000000u; }
-
 constexpr TColor Back = clSilver;
 constexpr TColor BackText = RGBColor(63, 63, 63);   // inverse of silver
 constexpr TColor FillText = RGBColor(255, 255, 0);  // inverse of the blue bar

@@ -1,5 +1,7 @@
 #include "controls/Retained.h"
 
+#include "support/Ink.h"
+
 #include <QImage>
 #include <QPalette>
 #include <QTest>
@@ -7,8 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QRgb Rgb(TColor colour) { return ToQColor(colour).rgb() | 0xFF000000u; }
 
 class CountingCanvas : public TRetainedCanvas {
 public:

@@ -10,8 +10,6 @@
 
 namespace {
 
-QRgb Rgb(TColor colour) { return ToQColor(colour).rgb() | 0xFF000000u; }
-
 // A grid set up as the windows set theirs: draw number, date, seven balls; rows of draws.
 class RepeatGridTest : public ::testing::Test {
 protected:

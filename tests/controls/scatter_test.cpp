@@ -10,7 +10,6 @@
 
 namespace {
 
-QRgb Rgb(TColor colour) { return ToQColor(colour).rgb() | 0xFF000000u; }
 const QRgb White = Rgb(clWhite);
 const QRgb Black = Rgb(clBlack);
 const QRgb Gray = Rgb(0x808080);

@@ -25,8 +25,6 @@ protected:
     }
 };
 
-QRgb Rgb(TColor colour) { return ToQColor(colour).rgb() | 0xFF000000u; }
-
 class TicketTest : public ::testing::Test {
 protected:
     TicketTest()

@@ -1,30 +1,18 @@
 #include "data/ball_history.h"
 
+#include "support/Draws.h"
+
 #include <gtest/gtest.h>
-#include <memory>
 #include <vector>
 
 namespace {
 
 constexpr int16_t E = NoValue;  // an empty cell
 
-// Draws 1, 2, ... with the given balls in positions 1 on; positions not given hold 0.
-std::unique_ptr<TIntegerGrid> Draws(const std::vector<std::vector<int>> &draws)
-{
-    auto grid = std::make_unique<TIntegerGrid>();
-    for (size_t d = 0; d < draws.size(); ++d) {
-        for (size_t p = 0; p < draws[d].size(); ++p)
-            grid->SetValue(static_cast<uint16_t>(d + 1), static_cast<uint16_t>(p + 1), static_cast<int16_t>(draws[d][p]));
-        if (draws[d].empty())
-            grid->SetValue(static_cast<uint16_t>(d + 1), 1, 0);
-    }
-    return grid;
-}
-
 // Ten draws with 1 first; 5 stands only in draws 3 (position 2) and 10 (position 4).
-std::vector<std::vector<int>> FiveInThreeAndTen()
+DrawRows FiveInThreeAndTen()
 {
-    std::vector<std::vector<int>> draws(10, std::vector<int>{1});
+    DrawRows draws(10, std::vector<int>{1});
     draws[2] = {1, 5};
     draws[9] = {1, 0, 0, 5};
     return draws;
@@ -34,7 +22,7 @@ TEST(FirstAppearances, EachBallShowsTheDrawOfItsNumbersFirstAppearance)
 {
     const struct {
         const char *what;
-        std::vector<std::vector<int>> draws;
+        DrawRows draws;
         int numbersPerDraw;
         size_t row;
         TBallCells expected;
@@ -52,7 +40,7 @@ TEST(FirstAppearances, EachBallShowsTheDrawOfItsNumbersFirstAppearance)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const auto grid = Draws(c.draws);
+        const auto grid = GridOf(c.draws);
         const auto rows = FirstAppearances(*grid, c.numbersPerDraw);
         ASSERT_EQ(rows.size(), c.draws.size());
         EXPECT_EQ(rows[c.row], c.expected);
@@ -61,7 +49,7 @@ TEST(FirstAppearances, EachBallShowsTheDrawOfItsNumbersFirstAppearance)
 
 TEST(FirstAppearances, ANumberKeepsItsFirstDrawInEveryLaterRow)
 {
-    const auto grid = Draws(FiveInThreeAndTen());
+    const auto grid = GridOf(FiveInThreeAndTen());
     const auto rows = FirstAppearances(*grid, 7);
     ASSERT_EQ(rows.size(), 10u);
     EXPECT_EQ(rows[2][1], 3);
@@ -73,7 +61,7 @@ TEST(LastDrawnDistances, EachBallShowsHowManyDrawsAgoItsNumberWasLastDrawn)
 {
     const struct {
         const char *what;
-        std::vector<std::vector<int>> draws;
+        DrawRows draws;
         size_t row;
         TBallCells expected;
     } cases[] = {
@@ -87,7 +75,7 @@ TEST(LastDrawnDistances, EachBallShowsHowManyDrawsAgoItsNumberWasLastDrawn)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const auto grid = Draws(c.draws);
+        const auto grid = GridOf(c.draws);
         const auto rows = LastDrawnDistances(*grid, 7);
         ASSERT_EQ(rows.size(), c.draws.size());
         EXPECT_EQ(rows[c.row], c.expected);
@@ -98,7 +86,7 @@ TEST(LastDrawnDistances, DrawsThreeTenAndElevenGiveEmptySevenAndOne)
 {
     auto draws = FiveInThreeAndTen();
     draws.push_back({5});
-    const auto grid = Draws(draws);
+    const auto grid = GridOf(draws);
     const auto rows = LastDrawnDistances(*grid, 7);
     ASSERT_EQ(rows.size(), 11u);
     EXPECT_EQ(rows[2][1], E);
@@ -109,7 +97,7 @@ TEST(LastDrawnDistances, DrawsThreeTenAndElevenGiveEmptySevenAndOne)
 
 TEST(BallHistory, ProgressIsToldEveryDrawInOrderWithItsCellsAndNothingWithoutDraws)
 {
-    const auto grid = Draws({{1, 2}, {3, 1}, {2, 3}});
+    const auto grid = GridOf({{1, 2}, {3, 1}, {2, 3}});
     for (auto calculate : {&FirstAppearances, &LastDrawnDistances}) {
         std::vector<int> told;
         std::vector<TBallCells> cells;

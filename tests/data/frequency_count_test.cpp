@@ -1,20 +1,16 @@
 #include "data/frequency_count.h"
 
+#include "support/Draws.h"
+
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
 
-void AddDraw(TIntegerGrid &grid, uint16_t draw, const std::vector<int16_t> &numbers)
-{
-    grid.SetValues(draw, numbers.data(), static_cast<uint16_t>(numbers.size()));
-}
-
 TEST(FrequencyCount, TwoDrawsCountEveryBallAndReportProgressPerDraw)
 {
     TIntegerGrid grid;
-    AddDraw(grid, 1, {1, 2, 3, 4, 5, 6, 7});
-    AddDraw(grid, 2, {1, 8, 9, 10, 11, 12, 13});
+    FillGrid(grid, {{1, 2, 3, 4, 5, 6, 7}, {1, 8, 9, 10, 11, 12, 13}});
     std::vector<int32_t> progress;
     const TFrequencyCounts counts = CountFrequencies(grid, 7, [&](int32_t total) { progress.push_back(total); });
     EXPECT_EQ(counts.Count[1], 2);
@@ -29,7 +25,7 @@ TEST(FrequencyCount, TwoDrawsCountEveryBallAndReportProgressPerDraw)
 TEST(FrequencyCount, TheBonusBallIsTheLastPositionAndCountsLikeTheOthers)
 {
     TIntegerGrid grid;
-    AddDraw(grid, 1, {1, 2, 3, 4, 5, 6, 49});
+    FillGrid(grid, {{1, 2, 3, 4, 5, 6, 49}});
     EXPECT_EQ(CountFrequencies(grid, 7).Count[49], 1);
     // A game of six balls in all reads no seventh position.
     EXPECT_EQ(CountFrequencies(grid, 6).Count[49], 0);
@@ -39,8 +35,7 @@ TEST(FrequencyCount, TheBonusBallIsTheLastPositionAndCountsLikeTheOthers)
 TEST(FrequencyCount, CellsWithNoBallNumberAreReadButCountedNowhere)
 {
     TIntegerGrid grid;
-    AddDraw(grid, 1, {0, 55, -3, 54, 255, 1, 1});
-    AddDraw(grid, 3, {2, 3});  // draw 2 missing, draw 3 short of balls
+    FillGrid(grid, {{0, 55, -3, 54, 255, 1, 1}, {}, {2, 3}});  // draw 2 missing, draw 3 short of balls
     const TFrequencyCounts counts = CountFrequencies(grid, 7);
     EXPECT_EQ(counts.Count[54], 1);
     EXPECT_EQ(counts.Count[1], 2);

@@ -3,6 +3,7 @@
 #include "data/draw_calendar.h"
 #include "base/Convert.h"
 #include "base/Exception.h"
+#include "support/Draws.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -15,14 +16,6 @@
 }
 
 namespace {
-
-// Results with the given draws, each six main numbers and the bonus.
-void Fill(TIntegerGrid &results, const std::vector<std::vector<int>> &draws)
-{
-    for (size_t d = 0; d < draws.size(); ++d)
-        for (size_t j = 0; j < draws[d].size(); ++j)
-            results.SetValue(static_cast<uint16_t>(d + 1), static_cast<uint16_t>(j + 1), static_cast<int16_t>(draws[d][j]));
-}
 
 TGuessRow Guess(int first, const QString &wks, std::vector<QString> numbers)
 {
@@ -125,7 +118,7 @@ TEST(GuessFile, ASmallerGameNeedsFewerFields)
 TEST(Framing, AnyBallOfAHeldDrawOfTheGuess)
 {
     TIntegerGrid results;
-    Fill(results, {{1, 2, 3, 4, 5, 6, 7}, {10, 11, 12, 13, 14, 15, 16}, {20, 21, 22, 23, 24, 25, 26}});
+    FillGrid(results, {{1, 2, 3, 4, 5, 6, 7}, {10, 11, 12, 13, 14, 15, 16}, {20, 21, 22, 23, 24, 25, 26}});
     EXPECT_TRUE(NumberCameUp(results, 7, 1, 1, 7));   // the bonus ball counts
     EXPECT_TRUE(NumberCameUp(results, 7, 2, 5, 21));  // beyond the last draw is ignored, not an error
     EXPECT_FALSE(NumberCameUp(results, 7, 1, 1, 10)); // not in the guess's draws
@@ -141,7 +134,7 @@ TEST(Framing, AnyBallOfAHeldDrawOfTheGuess)
 TEST(Matching, MainNumbersOnlyAndEachNumberOnce)
 {
     TIntegerGrid results;
-    Fill(results, {{1, 2, 3, 4, 5, 6, 7}});
+    FillGrid(results, {{1, 2, 3, 4, 5, 6, 7}});
     EXPECT_EQ(CountMatches(results, 7, 1, {1, 2, 3, 4, 5, 6}), 6);
     EXPECT_EQ(CountMatches(results, 7, 1, {7, 8, 9, 10, 11, 12}), 0); // only the bonus
     EXPECT_EQ(CountMatches(results, 7, 1, {2, 2, 2, 40, 41, 42}), 1);
@@ -151,7 +144,7 @@ TEST(Matching, MainNumbersOnlyAndEachNumberOnce)
 TEST(Check, ReportsWinsInRowAndDrawOrder)
 {
     TIntegerGrid results;
-    Fill(results, {{1, 2, 3, 4, 5, 6, 7},
+    FillGrid(results, {{1, 2, 3, 4, 5, 6, 7},
                    {1, 2, 10, 11, 12, 13, 3},     // two shared and the bonus: no win
                    {1, 2, 3, 20, 21, 22, 23},     // three
                    {1, 2, 3, 4, 5, 30, 31}});     // five
@@ -179,7 +172,7 @@ TEST(Check, ReportsWinsInRowAndDrawOrder)
 TEST(Check, StopsAtATextThatIsNoNumberAfterTheRowsBefore)
 {
     TIntegerGrid results;
-    Fill(results, {{1, 2, 3, 4, 5, 6, 7}});
+    FillGrid(results, {{1, 2, 3, 4, 5, 6, 7}});
     const struct {
         TGuessRow bad;
         const char *message;

@@ -1,5 +1,7 @@
 #include "data/pair_count.h"
 
+#include "support/Draws.h"
+
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <map>
@@ -9,14 +11,7 @@
 
 namespace {
 
-using Draw = std::vector<int16_t>;
-
-void Fill(TIntegerGrid &grid, const std::vector<Draw> &draws)
-{
-    for (size_t d = 0; d < draws.size(); ++d)
-        for (size_t i = 0; i < draws[d].size(); ++i)
-            grid.SetValue(uint16_t(d + 1), uint16_t(i + 1), draws[d][i]);
-}
+using Draw = std::vector<int>;
 
 // Every cell of the table against the pairs expected with their counts; all others 0.
 void ExpectExactly(const TPairCounts &counts, const std::map<std::pair<int, int>, int> &expected)
@@ -31,7 +26,7 @@ void ExpectExactly(const TPairCounts &counts, const std::map<std::pair<int, int>
 TEST(PairCount, OneDrawOfOneToSevenGivesTheTwentyOnePairsOnce)
 {
     TIntegerGrid grid;
-    Fill(grid, {{1, 2, 3, 4, 5, 6, 7}});
+    FillGrid(grid, {{1, 2, 3, 4, 5, 6, 7}});
     const TPairCounts counts = CountPairs(grid, 7);
     std::map<std::pair<int, int>, int> expected;
     for (int a = 1; a <= 7; ++a)
@@ -47,7 +42,7 @@ TEST(PairCount, TwoDrawsCellByCellWithTheOrderOfBallsIgnored)
 {
     TIntegerGrid grid;
     // 3, 12, 22 and 40 are in both draws, in another order; 49 is the second's bonus.
-    Fill(grid, {{40, 12, 5, 3, 31, 22, 9}, {22, 7, 3, 1, 12, 40, 49}});
+    FillGrid(grid, {{40, 12, 5, 3, 31, 22, 9}, {22, 7, 3, 1, 12, 40, 49}});
     std::map<std::pair<int, int>, int> expected;
     for (const Draw &d : {Draw{40, 12, 5, 3, 31, 22, 9}, Draw{22, 7, 3, 1, 12, 40, 49}})
         for (size_t i = 0; i < d.size(); ++i)
@@ -62,7 +57,7 @@ TEST(PairCount, TwoDrawsCellByCellWithTheOrderOfBallsIgnored)
 TEST(PairCount, EmptyCellsAndValuesNoBallCanHaveMakeNoPairs)
 {
     TIntegerGrid grid;
-    Fill(grid, {{4, 0, 9}, {}, {300, -2, 8, 9}});  // draw 2 missing, draw 1 short
+    FillGrid(grid, {{4, 0, 9}, {}, {300, -2, 8, 9}});  // draw 2 missing, draw 1 short
     grid.SetValue(4, 1, 0);
     const TPairCounts counts = CountPairs(grid, 7);
     ExpectExactly(counts, {{{4, 9}, 1}, {{8, 9}, 1}});
@@ -72,7 +67,7 @@ TEST(PairCount, EmptyCellsAndValuesNoBallCanHaveMakeNoPairs)
 TEST(PairCount, TheShapeDecidesTheBallPositions)
 {
     TIntegerGrid grid;
-    Fill(grid, {{1, 2, 3, 4, 5, 6, 7}, {8, 9, 10, 11, 12, 13, 14}});
+    FillGrid(grid, {{1, 2, 3, 4, 5, 6, 7}, {8, 9, 10, 11, 12, 13, 14}});
     struct Case {
         int numbersPerDraw;
         int64_t total;
@@ -89,7 +84,7 @@ TEST(PairCount, TheShapeDecidesTheBallPositions)
 TEST(PairCount, AfterDrawRunsForEveryDrawInOrderAndCanStop)
 {
     TIntegerGrid grid;
-    Fill(grid, {{1, 2}, {1, 2}, {1, 2}, {1, 2}});
+    FillGrid(grid, {{1, 2}, {1, 2}, {1, 2}, {1, 2}});
     std::vector<int> seen;
     EXPECT_EQ(CountPairs(grid, 2, [&](int d) { seen.push_back(d); return true; }).Count(1, 2), 4);
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4}));
@@ -103,9 +98,7 @@ TEST(PairCount, AfterDrawRunsForEveryDrawInOrderAndCanStop)
 
 TEST(PairCount, TheTableMayBeReloadedOrFreedWhileCounting)
 {
-    auto *grid = new TIntegerGrid;
-    std::vector<Draw> draws(50, Draw{5, 17, 23, 31, 38, 44, 2});
-    Fill(*grid, draws);
+    TIntegerGrid *grid = GridOf(DrawRows(50, Draw{5, 17, 23, 31, 38, 44, 2})).release();
     const TPairCounts counts = CountPairs(*grid, 7, [&](int d) {
         if (d == 1) {
             grid->Clear();

@@ -1,5 +1,6 @@
 #include "data/results_file.h"
 #include "base/Exception.h"
+#include "support/Draws.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -428,7 +429,7 @@ TEST_F(Results, HowManySixSavesSixNumbers)
 
 TEST_F(Results, AFailedSaveLeavesTheFileAndTheTable)
 {
-    const QByteArray before("[Number Information]\nfrom=49\nhow many=7\n[user numbers]\n1=1 2 3 4 5 6 7 \n");
+    const QByteArray before = FileOf({{1, 2, 3, 4, 5, 6, 7}});
     Load(before);
     if (!MakeUnwritable(dir.Path()))
         GTEST_SKIP() << "cannot make a directory unwritable here";
@@ -521,10 +522,9 @@ TEST_F(Results, OddThingsNamedLikeTheFileAreNotReadNorReplaced)
 
 TEST_F(Results, AFullDiskLeavesTheFileAndTheTable)
 {
-    QByteArray before = "[Number Information]\nfrom=49\nhow many=7\n[user numbers]\n";
+    const QByteArray before = FileOf(DrawRows(300, {1, 2, 3, 4, 5, 6, 7}));
     std::vector<std::vector<QString>> rows;
     for (int d = 1; d <= 300; ++d) {
-        before += QByteArray::number(d) + "=1 2 3 4 5 6 7 \n";
         rows.push_back({QString::number(d), "d", "10", "11", "12", "13", "14", "15", QString::number(d % 40 + 1)});
     }
     for (const qint64 freeBytes : {qint64(4096), qint64(0)}) {

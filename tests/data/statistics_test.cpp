@@ -1,5 +1,7 @@
 #include "data/statistics.h"
 
+#include "support/Draws.h"
+
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -8,11 +10,6 @@
 #include <vector>
 
 namespace {
-
-void AddDraw(TIntegerGrid &grid, uint16_t draw, const std::vector<int16_t> &numbers)
-{
-    grid.SetValues(draw, numbers.data(), static_cast<uint16_t>(numbers.size()));
-}
 
 const TBallStatistics &Ball(const TDrawStatistics &s, int number)
 {
@@ -26,9 +23,9 @@ const TBallStatistics &Ball(const TDrawStatistics &s, int number)
 TEST(Statistics, CountsExpectationsAndDeviationsOfASmallTableByHand)
 {
     TIntegerGrid grid;
-    AddDraw(grid, 1, {1, 2, 3});
-    AddDraw(grid, 2, {1, 4, 5});
-    AddDraw(grid, 4, {6, 1, 2});
+    SetDraw(grid, 1, {1, 2, 3});
+    SetDraw(grid, 2, {1, 4, 5});
+    SetDraw(grid, 4, {6, 1, 2});
     std::vector<int> told;
     const TDrawStatistics s = CalculateStatistics(grid, 10, 3, [&](int d) { told.push_back(d); });
     EXPECT_EQ(told, (std::vector<int>{1, 2, 3, 4}));
@@ -75,15 +72,15 @@ TEST(Statistics, SinceLastLongestGapAndFirstDrawOnACraftedTable)
     TIntegerGrid grid;
     // 5 in draws 2, 3 and 9; 7 only in draw 1; 8 only in draw 10 (the last held draw);
     // draws 5 and 6 are missing, draw 12 is a row of zeros after the last held draw.
-    AddDraw(grid, 1, {7, 1, 2});
-    AddDraw(grid, 2, {5, 1, 2});
-    AddDraw(grid, 3, {1, 5, 2});
-    AddDraw(grid, 4, {1, 2, 3});
-    AddDraw(grid, 7, {1, 2, 3});
-    AddDraw(grid, 8, {1, 2, 3});
-    AddDraw(grid, 9, {1, 2, 5});
-    AddDraw(grid, 10, {1, 2, 8});
-    AddDraw(grid, 12, {0, 0, 0});
+    SetDraw(grid, 1, {7, 1, 2});
+    SetDraw(grid, 2, {5, 1, 2});
+    SetDraw(grid, 3, {1, 5, 2});
+    SetDraw(grid, 4, {1, 2, 3});
+    SetDraw(grid, 7, {1, 2, 3});
+    SetDraw(grid, 8, {1, 2, 3});
+    SetDraw(grid, 9, {1, 2, 5});
+    SetDraw(grid, 10, {1, 2, 8});
+    SetDraw(grid, 12, {0, 0, 0});
     const TDrawStatistics s = CalculateStatistics(grid, 9, 3);
     EXPECT_EQ(s.LastDraw, 10);
 
@@ -112,11 +109,11 @@ TEST(Statistics, CellsOfNoNumberAreSkippedAndShortDrawsCountLess)
     // 0, a number above the game's highest and a negative value hold no number; draw 2
     // holds two numbers and draw 3 none; a number twice in one draw counts twice but
     // makes no pair with itself.
-    AddDraw(grid, 1, {1, 11, 2});
-    AddDraw(grid, 2, {0, 3, 4});
-    AddDraw(grid, 3, {0, -4, 200});
-    AddDraw(grid, 4, {5, 6, 7});
-    AddDraw(grid, 5, {8, 8, 9});
+    SetDraw(grid, 1, {1, 11, 2});
+    SetDraw(grid, 2, {0, 3, 4});
+    SetDraw(grid, 3, {0, -4, 200});
+    SetDraw(grid, 4, {5, 6, 7});
+    SetDraw(grid, 5, {8, 8, 9});
     const TDrawStatistics s = CalculateStatistics(grid, 10, 3);
     EXPECT_EQ(s.Gaps.Missing, (std::vector<int>{3}));
     EXPECT_EQ(s.Gaps.Incomplete, (std::vector<int>{1, 2}));
@@ -137,7 +134,7 @@ TEST(Statistics, MoreBallsADrawThanTheGameHasNumbersGiveNoNonsense)
     // A game of 3 numbers with 7 per draw can only be a hand-edited file.
     TIntegerGrid grid;
     for (uint16_t d = 1; d <= 40; ++d)
-        AddDraw(grid, d, {1, 2, 3, 1, 2, 3, static_cast<int16_t>(d % 3 + 1)});
+        SetDraw(grid, d, {1, 2, 3, 1, 2, 3, d % 3 + 1});
     const TDrawStatistics s = CalculateStatistics(grid, 3, 7);
     // Every number stands in every draw: expected 40 times, with no variance.
     for (const TBallStatistics &b : s.Balls) {
@@ -155,7 +152,7 @@ TEST(Statistics, TheGapCheckListsTheMissingDrawsAsRanges)
 {
     TIntegerGrid grid;
     for (uint16_t d : {1, 2, 6, 7, 9, 12})
-        AddDraw(grid, d, {1, 2, 3, 4, 5, 6, 7});
+        SetDraw(grid, d, {1, 2, 3, 4, 5, 6, 7});
     const TDrawStatistics s = CalculateStatistics(grid, 49, 7);
     EXPECT_EQ(s.Gaps.Missing, (std::vector<int>{3, 4, 5, 8, 10, 11}));
     EXPECT_TRUE(s.Gaps.Incomplete.empty());
@@ -204,7 +201,7 @@ TEST(Statistics, OneBallADrawIsPearsonsTestOfTheDie)
     const int seen[] = {5, 8, 9, 8, 10, 20};
     for (int face = 1; face <= 6; ++face)
         for (int i = 0; i < seen[face - 1]; ++i)
-            AddDraw(grid, ++d, {static_cast<int16_t>(face)});
+            SetDraw(grid, ++d, {face});
     const TDrawStatistics s = CalculateStatistics(grid, 6, 1);
     EXPECT_NEAR(s.Numbers.Statistic, 13.4, 1e-9);
     EXPECT_EQ(s.Numbers.DegreesOfFreedom, 5);

@@ -2,6 +2,7 @@
 
 #include "base/Exception.h"
 #include "base/Handler.h"
+#include "support/Ink.h"
 
 #include <QApplication>
 #include <QImage>
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace {
-
-QRgb Rgb(TColor colour) { return ToQColor(colour).rgb() | 0xFF000000u; }
 
 // Records the cells it is asked to draw, with their state.
 class RecordingGrid : public TStringGrid {

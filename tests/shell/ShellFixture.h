@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/Draws.h"
 #include "support/RecordingDialogs.h"
 #include "support/TestSupport.h"
 #include "data/results_file.h"

@@ -9,8 +9,7 @@
 
 namespace {
 
-const QByteArray TwoDraws = "[Number Information]\nfrom=49\nhow many=7\n[user numbers]\n"
-                            "1=4 9 17 25 38 46 12\n2=3 8 21 30 33 41 27\n";
+const QByteArray TwoDraws = FileOf({{4, 9, 17, 25, 38, 46, 12}, {3, 8, 21, 30, 33, 41, 27}});
 
 class FrequencyMenuTest : public ShellTest {};
 

@@ -13,18 +13,6 @@
 
 namespace {
 
-QByteArray Draws(int n)
-{
-    QByteArray out("[Number Information]\nfrom=49\nhow many=7\n[user numbers]\n");
-    for (int d = 1; d <= n; ++d) {
-        out += QByteArray::number(d) + '=';
-        for (int j = 0; j < 7; ++j)
-            out += QByteArray::number((d * 5 + j * 7) % 49 + 1) + ' ';
-        out += '\n';
-    }
-    return out;
-}
-
 class HistoryWindowsTest : public ShellTest {
 protected:
     // Clicks a ball cell of a row of the grid, scrolled into view first.
@@ -38,7 +26,7 @@ protected:
 
 TEST_F(HistoryWindowsTest, ToolsOpenEachWindowOnceAndAClickSelectsTheDrawWithoutActivatingTheList)
 {
-    dir.Write(ResultsFileName, Draws(60));
+    dir.Write(ResultsFileName, FileOf(SpreadDraws(60)));
     ShowMain();
     ASSERT_NE(frm_numbers, nullptr);
     QMdiArea *area = frm_mdi->ClientArea();
@@ -90,7 +78,7 @@ TEST_F(HistoryWindowsTest, ToolsOpenEachWindowOnceAndAClickSelectsTheDrawWithout
 
 TEST_F(HistoryWindowsTest, AWindowOpenedWhileAnotherIsMaximisedOpensMaximisedAndRestoresToItsDesignedSize)
 {
-    dir.Write(ResultsFileName, Draws(10));
+    dir.Write(ResultsFileName, FileOf(SpreadDraws(10)));
     ShowMain();
     QMdiArea *area = frm_mdi->ClientArea();
     frm_mdi->mnu_first->trigger();

@@ -16,8 +16,7 @@
 #include <QWheelEvent>
 
 namespace {
-const QByteArray ThreeDraws = "[Number Information]\nfrom=49\nhow many=7\n[user numbers]\n"
-                              "1=4 9 17 25 38 46 12\n2=3 8 21 30 33 41 27\n3=1 2 3 4 5 6 7\n";
+const QByteArray ThreeDraws = FileOf({{4, 9, 17, 25, 38, 46, 12}, {3, 8, 21, 30, 33, 41, 27}, {1, 2, 3, 4, 5, 6, 7}});
 
 // Paints a widget and everything in it now, as the screen would.
 void PaintAll(QWidget *w)
@@ -166,10 +165,7 @@ TEST_F(WindowsTest, F1InTheDrawnNumbersWindowOpensItsPageWhileADrawIsEntered)
 // While a draw is edited the list scrolls, by wheel and scroll bar, without a new selection.
 TEST_F(WindowsTest, WhileEditingTheListScrollsButKeepsItsSelection)
 {
-    QByteArray file = "[Number Information]\nfrom=49\nhow many=7\n[user numbers]\n";
-    for (int d = 1; d <= 200; ++d)
-        file += QByteArray::number(d) + "=1 2 3 4 5 6 7\n";
-    dir.Write(ResultsFileName, file);
+    dir.Write(ResultsFileName, FileOf(DrawRows(200, {1, 2, 3, 4, 5, 6, 7})));
     ShowMain();
     ASSERT_NE(frm_numbers, nullptr);
     TRepeatGrid *grid = frm_numbers->grid_numbers;
@@ -192,10 +188,7 @@ TEST_F(WindowsTest, WhileEditingTheListScrollsButKeepsItsSelection)
 // Restoring a maximised Drawn Numbers window keeps the selected draw in view.
 TEST_F(WindowsTest, TheSelectedDrawStaysInViewWhenAMaximisedWindowIsRestored)
 {
-    QByteArray file = "[Number Information]\nfrom=49\nhow many=7\n[user numbers]\n";
-    for (int d = 1; d <= 300; ++d)
-        file += QByteArray::number(d) + "=1 2 3 4 5 6 7\n";
-    dir.Write(ResultsFileName, file);
+    dir.Write(ResultsFileName, FileOf(DrawRows(300, {1, 2, 3, 4, 5, 6, 7})));
     ShowMain();
     ASSERT_NE(frm_numbers, nullptr);
     TRepeatGrid *grid = frm_numbers->grid_numbers;

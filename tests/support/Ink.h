@@ -5,6 +5,12 @@
 #include <QColor>
 #include <cstdlib>
 
+// The opaque pixel of a colour: what a pixel read from an image, its alpha set, is compared with.
+inline QRgb Rgb(TColor colour)
+{
+    return ToQColor(colour).rgb() | 0xFF000000u;
+}
+
 // Text is smoothed: a glyph's edges blend its colour into what lies under it, and its stems
 // may miss the exact colour by a little. A pixel counts as text of a colour when every channel
 // lies within this much of it (about three quarters covered); a background that differs from

@@ -41,13 +41,30 @@ DrawRows FiveInThreeTenEleven()
     return draws;
 }
 
+// What the twins' layouts differ in.
+struct HistoryLayout {
+    const char *caption;
+    int helpContext;
+    int sidePanelWidth;  // Panel1, which holds Calculate and the bar
+    QRect calculate;
+    TProgressBarOrientation barOrientation;
+    const char *heading;  // the label above the list
+    int headingHeight;    // 0: it wraps to fit its text (ItsLongCaptionWrapsRatherThanBeingCut)
+    const char *legend;   // the label below the list, if there is one
+};
+
 struct FirstWindow {
     using Window = Tfrm_first;
     static QPointer<Window> &Reference() { return frm_first; }
     static TRepeatGrid *Grid(Window *w) { return w->grid_first; }
     static TBitBtn *Calculate(Window *w) { return w->btn_first_calculate; }
     static TProgressBar *Bar(Window *w) { return w->progress_first; }
+    static QLabel *Heading(Window *w) { return w->Label2; }
+    static QLabel *Legend(Window *) { return nullptr; }
     static constexpr auto Calculation = &FirstAppearances;
+    static inline const HistoryLayout Layout{
+        "First Drawn", 101, 105, QRect(8, 8, 87, 25), poHorizontal,
+        "Shows draw in which number was first drawn. Colour indicates repetition", 0, nullptr};
 };
 
 struct LastWindow {
@@ -56,7 +73,12 @@ struct LastWindow {
     static TRepeatGrid *Grid(Window *w) { return w->grid_previous; }
     static TBitBtn *Calculate(Window *w) { return w->btn_calc_previous; }
     static TProgressBar *Bar(Window *w) { return w->Progress_last; }
+    static QLabel *Heading(Window *w) { return w->Label1; }
+    static QLabel *Legend(Window *w) { return w->Label6; }
     static constexpr auto Calculation = &LastDrawnDistances;
+    static inline const HistoryLayout Layout{
+        "Last Drawn", 104, 97, QRect(6, 8, 81, 25), poVertical,
+        "Shows how many draws ago numbers were last drawn", 28, "Colour indicates repeating draw numbers"};
 };
 
 template <class T>
@@ -121,6 +143,40 @@ protected:
 
 using Windows = ::testing::Types<FirstWindow, LastWindow>;
 TYPED_TEST_SUITE(HistoryWindow, Windows);
+
+TYPED_TEST(HistoryWindow, OpensWithItsCaptionHelpFontPanelsButtonBarAndLabels)
+{
+    this->Open(FileOf({}));
+    const HistoryLayout &l = TypeParam::Layout;
+    auto *w = this->w;
+    EXPECT_EQ(w->Caption(), QString::fromLatin1(l.caption));
+    EXPECT_EQ(w->HelpContext(), l.helpContext);
+    EXPECT_EQ(w->Font(), TFont(QStringLiteral("MS Sans Serif"), -13, clBlack));
+    EXPECT_EQ(w->Panel1->Width(), l.sidePanelWidth);
+    EXPECT_EQ(w->Panel1->Align(), alRight);
+    EXPECT_EQ(w->Panel2->Height(), 40);
+    EXPECT_EQ(w->Panel2->BevelOuter(), bvNone);
+    EXPECT_EQ(TypeParam::Calculate(w)->geometry(), l.calculate);
+    EXPECT_EQ(this->Bar()->Orientation(), l.barOrientation);
+    EXPECT_EQ(w->Panel3->BorderWidth(), 4);
+    EXPECT_EQ(w->Panel3->Align(), alClient);
+
+    // The list stands below its heading, and above its legend where it has one.
+    QLabel *heading = TypeParam::Heading(w);
+    EXPECT_EQ(heading->text(), QString::fromLatin1(l.heading));
+    if (l.headingHeight) {
+        EXPECT_EQ(heading->height(), l.headingHeight);
+    }
+    EXPECT_EQ(WidgetAlign(heading), alTop);
+    EXPECT_EQ(this->Grid()->y(), heading->geometry().bottom() + 1);
+    QLabel *legend = TypeParam::Legend(w);
+    ASSERT_EQ(legend != nullptr, l.legend != nullptr);
+    if (legend) {
+        EXPECT_EQ(legend->text(), QString::fromLatin1(l.legend));
+        EXPECT_EQ(WidgetAlign(legend), alBottom);
+        EXPECT_EQ(this->Grid()->geometry().bottom() + 1, legend->y());
+    }
+}
 
 TYPED_TEST(HistoryWindow, GridAndBarStartEmptyWithTheirColumnsOptionsAndPlace)
 {
@@ -294,24 +350,6 @@ TYPED_TEST(HistoryWindow, AClickLeavesTheDrawNumbersWindowOnTheDrawItIsAddingOrE
 using FirstAppearanceWindow = HistoryWindow<FirstWindow>;
 using LastDrawnWindow = HistoryWindow<LastWindow>;
 
-TEST_F(FirstAppearanceWindow, CaptionsSizesAndColumnTitles)
-{
-    Open(FileOf({}));
-    EXPECT_EQ(w->Caption(), QStringLiteral("First Drawn"));
-    EXPECT_EQ(w->HelpContext(), 101);
-    EXPECT_EQ(w->Font(), TFont(QStringLiteral("MS Sans Serif"), -13, clBlack));
-    EXPECT_EQ(w->Panel1->Width(), 105);
-    EXPECT_EQ(w->Panel1->Align(), alRight);
-    EXPECT_EQ(w->Panel2->Height(), 40);
-    EXPECT_EQ(w->Panel2->BevelOuter(), bvNone);
-    EXPECT_EQ(w->btn_first_calculate->geometry(), QRect(8, 8, 87, 25));
-    EXPECT_EQ(w->progress_first->Orientation(), poHorizontal);
-    EXPECT_EQ(w->Panel3->BorderWidth(), 4);
-    EXPECT_EQ(w->Panel3->Align(), alClient);
-    EXPECT_EQ(w->Label2->text(), QStringLiteral("Shows draw in which number was first drawn. Colour indicates repetition"));
-    EXPECT_EQ(WidgetAlign(w->Label2), alTop);
-}
-
 TEST_F(FirstAppearanceWindow, ItsLongCaptionWrapsRatherThanBeingCut)
 {
     Open(FileOf({}));
@@ -323,29 +361,6 @@ TEST_F(FirstAppearanceWindow, ItsLongCaptionWrapsRatherThanBeingCut)
         EXPECT_GE(w->Label2->height(), w->Label2->heightForWidth(w->Label2->width()));
         EXPECT_EQ(w->grid_first->y(), w->Label2->geometry().bottom() + 1);
     }
-}
-
-TEST_F(LastDrawnWindow, CaptionsSizesAndColumnTitles)
-{
-    Open(FileOf({}));
-    EXPECT_EQ(w->Caption(), QStringLiteral("Last Drawn"));
-    EXPECT_EQ(w->HelpContext(), 104);
-    EXPECT_EQ(w->Font(), TFont(QStringLiteral("MS Sans Serif"), -13, clBlack));
-    EXPECT_EQ(w->Panel1->Width(), 97);
-    EXPECT_EQ(w->Panel1->Align(), alRight);
-    EXPECT_EQ(w->Panel2->Height(), 40);
-    EXPECT_EQ(w->Panel2->BevelOuter(), bvNone);
-    EXPECT_EQ(w->btn_calc_previous->geometry(), QRect(6, 8, 81, 25));
-    EXPECT_EQ(w->Progress_last->Orientation(), poVertical);
-    EXPECT_EQ(w->Panel3->BorderWidth(), 4);
-    EXPECT_EQ(w->Label1->text(), QStringLiteral("Shows how many draws ago numbers were last drawn"));
-    EXPECT_EQ(w->Label1->height(), 28);
-    EXPECT_EQ(WidgetAlign(w->Label1), alTop);
-    EXPECT_EQ(w->Label6->text(), QStringLiteral("Colour indicates repeating draw numbers"));
-    EXPECT_EQ(WidgetAlign(w->Label6), alBottom);
-    // The list stands between its caption and its legend.
-    EXPECT_EQ(w->grid_previous->y(), w->Label1->geometry().bottom() + 1);
-    EXPECT_EQ(w->grid_previous->geometry().bottom() + 1, w->Label6->y());
 }
 
 TEST_F(FirstAppearanceWindow, CellsShowTheDrawOfTheFirstAppearance)

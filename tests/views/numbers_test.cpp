@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Header.h"
 #include "platform/StringGrid.h"
+#include "support/Ink.h"
 #include "support/WindowTest.h"
 
 #include <QApplication>
@@ -290,8 +291,7 @@ TEST_F(NumbersWindow, AcceptRefusesAnEmptyNumber)
 // A draw missing from the file shows zeros: 0 is no number, on the ticket or for Accept.
 TEST_F(NumbersWindow, ZerosAreNoNumbersOnTheTicketAndAcceptRefusesThem)
 {
-    Open("[Number Information]\nfrom=49\nhow many=7\n[user numbers]\n1=4 9 17 25 38 46 12\n"
-         "3=3 8 21 30 33\n");
+    Open(FileOf({{4, 9, 17, 25, 38, 46, 12}, {}, {3, 8, 21, 30, 33}}));
     w->ShowDraw(2);
     EXPECT_EQ(ListRow(1).mid(2), (QStringList{"0", "0", "0", "0", "0", "0", "0"}));
     EXPECT_EQ(w->ticket1->HighlightedCount(), 0);
@@ -503,12 +503,11 @@ TEST_F(NumbersWindow, TheFilledListColoursRepeatsFromThePreviousDraws)
         const TRect r = w->grid_numbers->CellRect(col, row);
         return shot.pixel(r.Right - 3, r.Bottom - 3) | 0xFF000000u;
     };
-    const auto rgb = [](TColor colour) { return ToQColor(colour).rgb() | 0xFF000000u; };
-    EXPECT_EQ(background(8, 1), rgb(TRepeatGrid::DistanceColour(1)));  // the bonus 1 after ball 1
-    EXPECT_EQ(background(2, 2), rgb(TRepeatGrid::DistanceColour(2)));  // 2 two draws down
-    EXPECT_EQ(background(3, 2), rgb(w->grid_numbers->Color()));
-    EXPECT_EQ(background(0, 2), rgb(w->grid_numbers->FixedColor()));   // draw 3, with ball 3 above
-    EXPECT_EQ(background(1, 2), rgb(w->grid_numbers->FixedColor()));
+    EXPECT_EQ(background(8, 1), Rgb(TRepeatGrid::DistanceColour(1)));  // the bonus 1 after ball 1
+    EXPECT_EQ(background(2, 2), Rgb(TRepeatGrid::DistanceColour(2)));  // 2 two draws down
+    EXPECT_EQ(background(3, 2), Rgb(w->grid_numbers->Color()));
+    EXPECT_EQ(background(0, 2), Rgb(w->grid_numbers->FixedColor()));   // draw 3, with ball 3 above
+    EXPECT_EQ(background(1, 2), Rgb(w->grid_numbers->FixedColor()));
     for (int c = 2; c < 9; ++c)
-        EXPECT_EQ(background(c, 3), rgb(w->grid_numbers->Color())) << c;
+        EXPECT_EQ(background(c, 3), Rgb(w->grid_numbers->Color())) << c;
 }

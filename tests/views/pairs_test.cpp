@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "platform/Buttons.h"
 #include "shell/ShellFixture.h"
+#include "support/Ink.h"
 #include "support/WindowTest.h"
 
 #include <QApplication>
@@ -18,20 +19,6 @@
 #include <vector>
 
 namespace {
-
-// Seven numbers per draw, all of one remainder by 7 (so 1 and 2, or 3 and 18, never
-// meet, and 42 and 49 are the last pair with a larger number).
-DrawRows SpreadDraws(int n, int salt = 0)
-{
-    DrawRows draws;
-    for (int d = 1; d <= n; ++d) {
-        std::vector<int> row;
-        for (int j = 0; j < 7; ++j)
-            row.push_back((d * 5 + salt + j * 7) % 49 + 1);
-        draws.push_back(row);
-    }
-    return draws;
-}
 
 // The centre of chart cell (row, column), by the chart's own geometry.
 QPoint CellCentre(TScatterChart *chart, int row, int column)
@@ -116,7 +103,7 @@ TEST_F(PairsWindow, OneDrawGivesItsTwentyOnePairsAndAShadedChart)
     EXPECT_EQ(total, 21);
     EXPECT_EQ(Shown(CellCentre(chart, 1, 2)), qRgb(255, 0, 0));
     EXPECT_EQ(Shown(CellCentre(chart, 6, 7)), qRgb(255, 0, 0));
-    EXPECT_EQ(Shown(CellCentre(chart, 2, 1)), ToQColor(chart->Color()).rgb() | 0xFF000000u);
+    EXPECT_EQ(Shown(CellCentre(chart, 2, 1)), Rgb(chart->Color()));
     EXPECT_EQ(chart->Hint(), "click to get more details");
     EXPECT_TRUE(w->btn_calculate->isEnabled());
     EXPECT_FALSE(w->Calculating());

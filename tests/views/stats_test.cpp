@@ -20,9 +20,8 @@ namespace {
 
 // Draw 3 is missing. Last drawn: 1 in draw 4, 2 to 7 in draw 1, 8 as the bonus of
 // draw 5, 9 to 14 in draw 2, 15 to 20 in draw 4, 21 to 26 in draw 5; 27 to 49 never.
-const QByteArray FourDraws = "[Number Information]\nfrom=49\nhow many=7\n[user numbers]\n"
-                             "1=1 2 3 4 5 6 7\n2=8 9 10 11 12 13 14\n4=1 15 16 17 18 19 20\n"
-                             "5=21 22 23 24 25 26 8\n";
+const QByteArray FourDraws =
+    FileOf({{1, 2, 3, 4, 5, 6, 7}, {8, 9, 10, 11, 12, 13, 14}, {}, {1, 15, 16, 17, 18, 19, 20}, {21, 22, 23, 24, 25, 26, 8}});
 
 class StatisticsWindow : public WindowTest {
 protected:
