@@ -2,7 +2,7 @@
 
 int RepeatDistance(const TCellSource &cells, int column, int row, const TRepeatArea &area, QStringView noValue)
 {
-    if (column < area.firstColumn || column >= area.columnCount || row < area.firstRow || row >= cells.RowCount())
+    if (column < area.FirstColumn || column >= area.ColumnCount || row < area.FirstRow || row >= cells.RowCount())
         return 0;
     const QString text = cells.CellText(column, row);
     if (text.isEmpty() || (!noValue.isEmpty() && text == noValue))
@@ -12,9 +12,9 @@ int RepeatDistance(const TCellSource &cells, int column, int row, const TRepeatA
     uint32_t value = 0;
     const bool number = TCellSource::PlainNumber(text, value);
     // Nearest first: the first row that holds the text gives the distance.
-    for (int distance = 1; distance <= RepeatLookBack && row - distance >= area.firstRow; ++distance) {
+    for (int distance = 1; distance <= RepeatLookBack && row - distance >= area.FirstRow; ++distance) {
         const int above = row - distance;
-        for (int c = area.firstColumn; c < area.columnCount; ++c) {
+        for (int c = area.FirstColumn; c < area.ColumnCount; ++c) {
             uint32_t other = 0;
             if (number && (!cells.CellNumber(c, above, other) || other != value))
                 continue;

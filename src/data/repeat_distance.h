@@ -10,12 +10,12 @@
 // How many rows up the repeat colouring of the draw lists looks.
 constexpr int RepeatLookBack = 4;
 
-// The cells of a list that take part in repeats: columns firstColumn to columnCount - 1
-// of the rows from firstRow on (the fixed columns and rows stay out).
+// The cells of a list that take part in repeats: columns FirstColumn to ColumnCount - 1
+// of the rows from FirstRow on (the fixed columns and rows stay out).
 struct TRepeatArea {
-    int firstColumn = 0;
-    int columnCount = 0;
-    int firstRow = 0;
+    int FirstColumn = 0;
+    int ColumnCount = 0;
+    int FirstRow = 0;
 };
 
 // The repeat distance of the cell at (column, row) of a list with one draw per row in
