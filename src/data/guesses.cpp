@@ -316,6 +316,8 @@ int CheckGuesses(const std::vector<TGuessRow> &guesses, const TIntegerGrid &resu
                 ++total;
                 if (events.OnWin)
                     events.OnWin(static_cast<int>(r), static_cast<int>(d), matches);
+                if (events.Stopped && events.Stopped())
+                    return total;
             }
         }
         if (events.OnRowDone)

@@ -95,9 +95,12 @@ constexpr int WinningMatches = 3;
 // OnWin runs (row from 0, the draw, its matches); after a row's draws OnRowDone runs
 // with its win count. A Draw, Wks or number text that is no whole number raises
 // EConvertError there, after the earlier rows' OnRowDone. Returns the total of wins.
+// Stopped, asked after each OnWin, ends the check at once when it says so (no more
+// OnWin or OnRowDone).
 struct TCheckEvents {
     std::function<void(int row, int draw, int matches)> OnWin;
     std::function<void(int row, int wins)> OnRowDone;
+    std::function<bool()> Stopped;
 };
 int CheckGuesses(const std::vector<TGuessRow> &guesses, const TIntegerGrid &results, int perDraw,
                  const TCheckEvents &events);

@@ -1,7 +1,5 @@
 #include "platform/Dialogs.h"
 
-#include <QSet>
-
 #include "platform/Application.h"
 
 #include <QAbstractButton>
@@ -9,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QWindow>
 #include <cstdio>
 #include <utility>
@@ -28,8 +27,11 @@ struct ButtonInfo {
     QMessageBox::ButtonRole role;
 };
 
-// In the order the old platform put them on a box.
+// In the order the old platform put them on a box; Save and Discard, the desktop's own
+// question about unsaved work, come first (the box lays buttons out by their roles).
 constexpr ButtonInfo ButtonOrder[] = {
+    {mbSave, "&Save", mrSave, QMessageBox::AcceptRole},
+    {mbDiscard, "&Discard", mrDiscard, QMessageBox::DestructiveRole},
     {mbYes, "&Yes", mrYes, QMessageBox::YesRole},
     {mbNo, "&No", mrNo, QMessageBox::NoRole},
     {mbOK, "OK", mrOk, QMessageBox::AcceptRole},

@@ -14,11 +14,13 @@ enum TMsgDlgBtn : unsigned {
     mbOK = 1u << 2,
     mbCancel = 1u << 3,
     mbIgnore = 1u << 4,
+    mbSave = 1u << 5,
+    mbDiscard = 1u << 6,
 };
 using TMsgDlgButtons = unsigned;
 
 // What a box returns: the button pressed.
-enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrIgnore = 5, mrYes = 6, mrNo = 7 };
+enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrIgnore = 5, mrYes = 6, mrNo = 7, mrSave = 11, mrDiscard = 12 };
 
 // Every message box of the program goes through the one instance of this interface
 // that the application owns, so tests can answer the boxes and read what was shown.

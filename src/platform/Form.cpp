@@ -68,11 +68,24 @@ void TForm::SetCaption(const QString &caption)
     ApplyCaption();
 }
 
+void TForm::SetModifiedMark(bool modified)
+{
+    if (modified == modifiedMark_)
+        return;
+    modifiedMark_ = modified;
+    ApplyCaption();
+}
+
 void TForm::ApplyCaption()
 {
-    setWindowTitle(caption_);
-    if (subWindow_)
-        subWindow_->setWindowTitle(caption_);
+    // The title holds the mark's place only while it shows: otherwise it is the caption itself.
+    const QString title = modifiedMark_ ? caption_ + QStringLiteral("[*]") : caption_;
+    setWindowTitle(title);
+    setWindowModified(modifiedMark_);
+    if (subWindow_) {
+        subWindow_->setWindowTitle(title);
+        subWindow_->setWindowModified(modifiedMark_);
+    }
 }
 
 
@@ -370,6 +383,12 @@ void TForm::resizeEvent(QResizeEvent *event)
 
 void TForm::closeEvent(QCloseEvent *event)
 {
+    bool canClose = false;
+    RunHandler([&] { canClose = FormCloseQuery(); });
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
     RunHandler([this] { FormClose(); });
     if (modal_) {
         event->ignore();

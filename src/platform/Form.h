@@ -39,6 +39,9 @@ public:
 
     QString Caption() const { return caption_; }
     void SetCaption(const QString &caption);
+    // Marks the caption as the desktop marks a window with unsaved changes.
+    void SetModifiedMark(bool modified);
+    bool ModifiedMark() const { return modifiedMark_; }
 
     int ClientWidth() const { return width(); }
     int ClientHeight() const { return height(); }
@@ -109,6 +112,8 @@ protected:
     virtual void FormDestroy() {}
     virtual void FormResize() {}
     virtual void FormClose() {}
+    // Asked before the window closes; false keeps it open.
+    virtual bool FormCloseQuery() { return true; }
     // A character typed while the form itself has the keyboard (no child control does).
     virtual void FormKeyPress(QChar key) { (void)key; }
 
@@ -127,6 +132,7 @@ private:
     void KeepInsideArea();
 
     QString caption_;
+    bool modifiedMark_ = false;
     TFont font_;
     TColor color_ = clBtnFace;
     int helpContext_ = 0;

@@ -12,6 +12,7 @@
 #include "views/First.h"
 #include "views/Freq.h"
 #include "views/Guesses.h"
+#include "views/UnsavedWork.h"
 #include "views/Last.h"
 #include "views/Numbers.h"
 #include "views/Pairs.h"
@@ -21,9 +22,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSessionManager>
 #include <QVBoxLayout>
 #include <utility>
 #include <vector>
@@ -33,6 +36,16 @@ int16_t VersionMinor = 0;
 QString ProductTitle;
 
 QPointer<Tfrm_mdi> frm_mdi;
+
+namespace {
+
+// A child window's title as its frame shows it, without the place of the unsaved mark.
+QString ShownTitle(const QMdiSubWindow *w)
+{
+    return w->windowTitle().replace(QStringLiteral("[*]"), QString());
+}
+
+} // namespace
 
 namespace {
 // The MDI client area. Qt shows or hides its scroll bars a turn of the event loop after a
@@ -159,6 +172,13 @@ Tfrm_mdi::Tfrm_mdi(QWidget *parent) : TForm(parent)
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     MainMenu1->setNativeMenuBar(false);
     layout->setMenuBar(MainMenu1);
+    // The desktop's session ends as Exit does: unsaved work is asked about while the session
+    // manager lets the program ask.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, Guarded([](QSessionManager &manager) {
+        if (!AnswerEndOfSession(manager.allowsInteraction()))
+            manager.cancel();
+        manager.release();
+    }));
     area_ = new TClientArea(this);
     area_->setObjectName(QStringLiteral("ClientArea"));
     area_->setViewMode(QMdiArea::SubWindowView);
@@ -204,10 +224,16 @@ void Tfrm_mdi::BuildMenu()
     mnu_file_import = AddItem(File1, QStringLiteral("mnu_file_import"), QStringLiteral("&Import Draws..."), [this] { mnu_file_importClick(); });
     mnu_file_export = AddItem(File1, QStringLiteral("mnu_file_export"), QStringLiteral("&Export..."), [this] { mnu_file_exportClick(); });
     mnu_file_picture = AddItem(File1, QStringLiteral("mnu_file_picture"), QStringLiteral("Save &Picture..."), [this] { mnu_file_pictureClick(); });
+    mnu_file_save = AddItem(File1, QStringLiteral("mnu_file_save"), QStringLiteral("&Save"), [this] { mnu_file_saveClick(); });
+    mnu_file_save->setShortcut(QKeySequence::Save);
+    mnu_file_save->setShortcutContext(Qt::ApplicationShortcut);
     File1->addSeparator();
     mnu_file_exit = AddItem(File1, QStringLiteral("mnu_file_exit"), QStringLiteral("E&xit"), [this] { mnu_file_exitClick(); });
     // The items are reached only through the menu: it sets them as it opens.
     connect(File1, &QMenu::aboutToShow, this, Guarded([this] { UpdateFileMenu(); }));
+    // Ctrl+S works whenever the menu is closed: the item shows greyed only in the open menu,
+    // and the key does nothing where there is nothing to save.
+    connect(File1, &QMenu::aboutToHide, this, [this] { mnu_file_save->setEnabled(true); });
     UpdateFileMenu();
 
     Window1 = MainMenu1->addMenu(QStringLiteral("&Tools"));
@@ -273,7 +299,7 @@ void Tfrm_mdi::UpdateWindowMenu()
     int n = 0;
     for (QMdiSubWindow *w : windows) {
         ++n;
-        QString title = w->windowTitle();
+        QString title = ShownTitle(w);
         title.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction *a = mnu_window->addAction(n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(title) : title);
         a->setCheckable(true);
@@ -339,11 +365,30 @@ IExportable *Tfrm_mdi::ActiveExportable() const
     return w ? dynamic_cast<IExportable *>(w->widget()) : nullptr;
 }
 
+IUnsavedWork *Tfrm_mdi::ActiveUnsavedWork() const
+{
+    QMdiSubWindow *w = area_ ? area_->currentSubWindow() : nullptr;
+    return w ? dynamic_cast<IUnsavedWork *>(w->widget()) : nullptr;
+}
+
 void Tfrm_mdi::UpdateFileMenu()
 {
     const IExportable *x = ActiveExportable();
     mnu_file_export->setEnabled(x && !x->ExportTable().Empty());
     mnu_file_picture->setEnabled(x && x->ExportChart());
+    const IUnsavedWork *u = ActiveUnsavedWork();
+    mnu_file_save->setEnabled(u && u->HasUnsavedWork());
+}
+
+void Tfrm_mdi::mnu_file_saveClick()
+{
+    if (IUnsavedWork *u = ActiveUnsavedWork(); u && u->HasUnsavedWork())
+        u->SaveUnsavedWork();
+}
+
+bool Tfrm_mdi::FormCloseQuery()
+{
+    return ConfirmEndOfWork();
 }
 
 void Tfrm_mdi::mnu_file_importClick()
@@ -354,14 +399,14 @@ void Tfrm_mdi::mnu_file_importClick()
 void Tfrm_mdi::mnu_file_exportClick()
 {
     if (IExportable *x = ActiveExportable())
-        ExportTable(x->ExportTable(), area_->currentSubWindow()->windowTitle());
+        ExportTable(x->ExportTable(), ShownTitle(area_->currentSubWindow()));
 }
 
 void Tfrm_mdi::mnu_file_pictureClick()
 {
     IExportable *x = ActiveExportable();
     if (TGraphicControl *chart = x ? x->ExportChart() : nullptr)
-        SavePicture(*chart, area_->currentSubWindow()->windowTitle());
+        SavePicture(*chart, ShownTitle(area_->currentSubWindow()));
 }
 
 void Tfrm_mdi::mnu_file_exitClick()

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class IExportable;
+class IUnsavedWork;
 class QAction;
 class TBubbleHint;
 class QMdiArea;
@@ -37,6 +38,7 @@ public:
     QAction *mnu_file_import = nullptr;
     QAction *mnu_file_export = nullptr;
     QAction *mnu_file_picture = nullptr;
+    QAction *mnu_file_save = nullptr;
     QAction *mnu_file_exit = nullptr;
     QMenu *Window1 = nullptr;
     QAction *mnu_first = nullptr;
@@ -64,13 +66,17 @@ public:
     void AddChild(TForm *child);
     // The active child window's table and chart, if it offers them; nullptr otherwise.
     IExportable *ActiveExportable() const;
-    // Export and Save Picture follow what the active child window has to export; run
-    // when the File menu opens.
+    // Export and Save Picture follow what the active child window has to export, Save its
+    // unsaved work; run when the File menu opens.
     void UpdateFileMenu();
+    // The active child window's unsaved work, if it keeps any; nullptr otherwise.
+    IUnsavedWork *ActiveUnsavedWork() const;
 
 protected:
     void FormActivate() override;
     void FormDestroy() override;
+    // The program ends with the main window: unsaved work is asked about first.
+    bool FormCloseQuery() override;
 
 private:
     void BuildMenu();
@@ -81,6 +87,7 @@ private:
     void mnu_file_importClick();
     void mnu_file_exportClick();
     void mnu_file_pictureClick();
+    void mnu_file_saveClick();
     void mnu_file_exitClick();
     void mnu_help_aboutClick();
     void Contents1Click();

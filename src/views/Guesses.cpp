@@ -354,6 +354,38 @@ TGuessRow Tfrm_guesses::GuessOfRow(int row) const
     return g;
 }
 
+void Tfrm_guesses::SetModified(bool modified)
+{
+    Modified = modified;
+    SetModifiedMark(HasUnsavedWork());
+}
+
+QString Tfrm_guesses::UnsavedFileName() const
+{
+    return GuessesFileName;
+}
+
+bool Tfrm_guesses::SaveUnsavedWork()
+{
+    if (Adding)
+        btn_acceptClick();
+    if (Adding)
+        return false;  // the entry was refused, with its reason
+    bool saved = false;
+    RunHandler([&] {
+        btn_saveClick();
+        saved = true;
+    });
+    return saved;
+}
+
+void Tfrm_guesses::DiscardUnsavedWork()
+{
+    if (Adding)
+        btn_noacceptClick();
+    SetModified(false);
+}
+
 void Tfrm_guesses::SetEditing(bool editing)
 {
     btn_accept->SetVisible(editing);
@@ -364,6 +396,7 @@ void Tfrm_guesses::SetEditing(bool editing)
     btn_delete->SetEnabled(!editing && GuessCount > 0);
     btn_check->SetEnabled(!editing && GuessCount > 0);
     ticket_guesses->SetEnabled(editing);
+    SetModifiedMark(HasUnsavedWork());
 }
 
 void Tfrm_guesses::grid_guessesSelectCell(int, int row, bool &)
@@ -556,7 +589,7 @@ void Tfrm_guesses::btn_acceptClick()
     grid_guesses->SetRow(0);
     grid_guesses->SetRow(row);
     SetEditing(false);
-    Modified = true;
+    SetModified(true);
     SelectedRow = -1;
 }
 
@@ -598,7 +631,7 @@ void Tfrm_guesses::btn_deleteClick()
             grid_guesses->SetCell(c, grid_guesses->Row(), QString());
     }
     --GuessCount;
-    Modified = true;
+    SetModified(true);
     SetEditing(false);
     ReloadCurrentRow();
 }
@@ -616,7 +649,7 @@ void Tfrm_guesses::btn_saveClick()
         rows.push_back(GuessOfRow(r));
     WriteGuessList(*ini, stored_, rows, origins_);
     const bool backupKept = ini->UpdateFile(TBackup::Keep);
-    Modified = false;
+    SetModified(false);
     if (!backupKept)
         ShowMessageOnce(FormatMessage(QStringLiteral("The changes are saved, but the old file could not be kept as %s."),
                                       BackupName(QFileInfo(ini->FileName()).absoluteFilePath())));
@@ -654,11 +687,13 @@ void Tfrm_guesses::btn_checkClick()
     for (int r = 0; r < GuessCount; ++r)
         rows.push_back(GuessOfRow(r));
     TCheckEvents events;
+    bool stopped = false;
     events.OnWin = [&](int, int draw, int matches) {
         ShowMessage(QStringLiteral("win detected in draw ") + IntToStr(draw));
-        if (matches == perDraw - 1)
-            JackpotDialogue();
+        if (matches == perDraw - 1 && !JackpotDialogue())
+            stopped = true;
     };
+    events.Stopped = [&] { return stopped; };
     events.OnRowDone = [&](int row, int wins) {
         QString result = QStringLiteral("nope");
         if (wins == 1)
@@ -669,6 +704,8 @@ void Tfrm_guesses::btn_checkClick()
     };
     const TIntegerGrid none;
     const int total = CheckGuesses(rows, DrawResults ? *DrawResults : none, perDraw, events);
+    if (stopped)
+        return;  // ended where the program was to end, without the summary
     if (total == 1)
         ShowMessage(QStringLiteral("won once, thats something."));
     else if (total >= 2)
@@ -677,7 +714,7 @@ void Tfrm_guesses::btn_checkClick()
         ShowMessage(QStringLiteral("hasn't won.. well what did you expect?"));
 }
 
-void Tfrm_guesses::JackpotDialogue()
+bool Tfrm_guesses::JackpotDialogue()
 {
     if (MessageDlg(QStringLiteral("You know that when you press the check button, thats what I do?"), mtConfirmation,
                    mbYes | mbNo) == mrNo)
@@ -688,7 +725,7 @@ void Tfrm_guesses::JackpotDialogue()
     if (MessageDlg(QStringLiteral("Are you sitting down?"), mtWarning, mbYes | mbNo) == mrNo) {
         ShowMessage(QStringLiteral("That's a mighty peculiar way of using your computer! Sit down and then press the "
                                    "check button again"));
-        return;
+        return true;
     }
     switch (MessageDlg(QStringLiteral("Are you wearing any clothes?"), mtConfirmation, mbYes | mbNo | mbIgnore)) {
     case mrNo:
@@ -710,9 +747,13 @@ void Tfrm_guesses::JackpotDialogue()
                    mbYes | mbNo) == mrYes) {
         ShowMessage(QStringLiteral("So you think its smart to play with a computers emotion.\n"
                                    "Try this one if you think its so funny."));
-        Halt(0);
+        // The program ends here, as Exit ends it: unsaved work is asked about first.
+        if (ConfirmEndOfWork())
+            Halt(0);
+        return false;
     }
     ShowMessage(QStringLiteral("You've won the jackpot"));
+    return true;
 }
 
 TExportTable Tfrm_guesses::ExportTable() const

@@ -3,6 +3,7 @@
 #include "data/guesses.h"
 #include "controls/Exportable.h"
 #include "platform/Form.h"
+#include "views/UnsavedWork.h"
 
 #include <QPointer>
 #include <QString>
@@ -20,7 +21,7 @@ class TLotteryTicket;
 // The Guesses window: the user's own picks, each played from a start date for a number
 // of draws, listed with the numbers that came up framed in red, saved to GUESSES.INI
 // and checked against the results for wins.
-class Tfrm_guesses : public TForm, public IExportable {
+class Tfrm_guesses : public TForm, public IExportable, public IUnsavedWork {
     Q_OBJECT
 public:
     explicit Tfrm_guesses(QWidget *parent = nullptr);
@@ -80,6 +81,14 @@ public:
     // What File, Export writes: the list of guesses under the header's titles.
     TExportTable ExportTable() const override;
 
+    // The list differs from GUESSES.INI or a guess is being entered.
+    bool HasUnsavedWork() const override { return Modified || Adding; }
+    QString UnsavedFileName() const override;
+    bool SaveUnsavedWork() override;
+    void DiscardUnsavedWork() override;
+    // Sets Modified and the caption's mark with it.
+    void SetModified(bool modified);
+
 protected:
     void FormCreate() override;
     void FormShow() override;
@@ -89,7 +98,8 @@ private:
     void ClearEntry();
     void ReloadCurrentRow();
     void EraseOrigin(); // the current row's, as the row goes
-    void JackpotDialogue();
+    // False when the program was to end there and the user kept it running: the check stops.
+    bool JackpotDialogue();
     int NumberColumns() const; // NumbersPerDraw - 1
     int WinColumn() const;     // NumbersPerDraw + 2
 

@@ -9,7 +9,8 @@ TModalResult FirstButton(TMsgDlgButtons buttons)
         TMsgDlgBtn button;
         TModalResult result;
     };
-    constexpr Pair order[] = {{mbYes, mrYes}, {mbNo, mrNo}, {mbOK, mrOk}, {mbCancel, mrCancel}, {mbIgnore, mrIgnore}};
+    constexpr Pair order[] = {{mbSave, mrSave}, {mbDiscard, mrDiscard}, {mbYes, mrYes},      {mbNo, mrNo},
+                              {mbOK, mrOk},     {mbCancel, mrCancel},   {mbIgnore, mrIgnore}};
     for (const Pair &p : order) {
         if (buttons & p.button)
             return p.result;

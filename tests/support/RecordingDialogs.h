@@ -18,7 +18,7 @@ struct RecordedBox {
 };
 
 // A TDialogs for tests: records every box and answers from a queue (when the queue is
-// empty: the first button asked for, in the order Yes, No, OK, Cancel, Ignore). It is
+// empty: the first button asked for, in the order Save, Discard, Yes, No, OK, Cancel, Ignore). It is
 // installed for its lifetime and puts back what was installed before.
 class RecordingDialogs final : public TDialogs {
 public:

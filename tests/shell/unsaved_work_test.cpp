@@ -1,0 +1,198 @@
+// Ending the program with work not yet saved: Exit, the window manager's close, the
+// session's end and the jackpot dialogue's ending all ask first.
+#include "shell/ShellFixture.h"
+#include "views/Guesses.h"
+#include "views/UnsavedWork.h"
+
+#include "base/Convert.h"
+#include "controls/Ticket.h"
+#include "data/guesses.h"
+#include "platform/Buttons.h"
+#include "platform/StdCtrls.h"
+#include "platform/StringGrid.h"
+#include "support/WindowTest.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTest>
+#include <cstdio>
+
+namespace {
+
+const QByteArray OneGuess = "[guessed numbers]\r\n1=19/11/1994:2:1:2:3:4:5:6:\r\n";
+
+class UnsavedWorkTest : public ShellTest {
+protected:
+    void OpenGuesses(const QByteArray &guesses = OneGuess)
+    {
+        dir.Write(ResultsFileName, FileOf(SampleDraws(5)));
+        dir.Write(GuessesFileName, guesses);
+        ShowMain();
+        frm_mdi->mnu_guesses->trigger();
+        ASSERT_NE(frm_guesses, nullptr);
+        QCoreApplication::processEvents();
+    }
+    // A new guess entered on the ticket; accepted or still open.
+    void EnterGuess(bool accept)
+    {
+        Tfrm_guesses *w = frm_guesses;
+        Click(w->btn_add);
+        for (int n : {7, 14, 21, 28, 35, 42})
+            Mark(w->ticket_guesses, n);
+        w->txt_date->SetText(QStringLiteral("15/03/97"));
+        if (accept)
+            Click(w->btn_accept);
+    }
+    QString SavePrompt() const { return QStringLiteral("Save the changes to GUESSES.INI?"); }
+};
+
+// Exit with a guess accepted or still being entered, for each answer: Save writes the
+// guess and ends, Discard ends with the file as it was, Cancel keeps the program and the
+// work. The window manager's close button asks the same.
+TEST_F(UnsavedWorkTest, ExitAsksAboutUnsavedGuessesAndDoesAsAnswered)
+{
+    struct Case {
+        const char *name;
+        bool accept;
+        TModalResult answer;
+        bool viaClose;
+    };
+    const QByteArray saved = "[guessed numbers]\r\n1=19/11/1994:2:1:2:3:4:5:6:\r\n2=15/03/97:1:7:14:21:28:35:42:\r\n";
+    for (const Case c : {Case{"accepted, Save", true, mrSave, false}, Case{"accepted, Discard", true, mrDiscard, false},
+                         Case{"accepted, Cancel", true, mrCancel, false}, Case{"being entered, Save", false, mrSave, false},
+                         Case{"being entered, Discard", false, mrDiscard, true},
+                         Case{"being entered, Cancel", false, mrCancel, true}}) {
+        SCOPED_TRACE(c.name);
+        OpenGuesses();
+        EnterGuess(c.accept);
+        EXPECT_TRUE(frm_guesses->HasUnsavedWork());
+        EXPECT_TRUE(frm_guesses->SubWindow()->isWindowModified());
+        dialogs.Clear();
+        dialogs.Answer(c.answer);
+        if (c.viaClose)
+            frm_mdi->close();
+        else
+            frm_mdi->mnu_file_exit->trigger();
+        ASSERT_EQ(dialogs.Count(), 1);
+        EXPECT_EQ(dialogs.Boxes()[0].text, SavePrompt());
+        EXPECT_EQ(dialogs.Boxes()[0].buttons, mbSave | mbDiscard | mbCancel);
+        EXPECT_EQ(dir.Read(GuessesFileName), c.answer == mrSave ? saved : OneGuess);
+        EXPECT_EQ(frm_mdi->isVisible(), c.answer == mrCancel);
+        if (c.answer == mrCancel) {
+            EXPECT_TRUE(frm_guesses->HasUnsavedWork());
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// Nothing unsaved: Exit asks nothing. A save that fails says so and keeps the program.
+TEST_F(UnsavedWorkTest, ExitAsksNothingWithoutChangesAndAFailedSaveKeepsTheProgram)
+{
+    OpenGuesses();
+    frm_mdi->mnu_file_exit->trigger();
+    EXPECT_EQ(dialogs.Count(), 0);
+    EXPECT_FALSE(frm_mdi->isVisible());
+    TearDown();
+    SetUp();
+
+    OpenGuesses();
+    EnterGuess(true);
+    if (!MakeUnwritable(dir.Path()))
+        GTEST_SKIP() << "the directory cannot be made unwritable here";
+    dialogs.Answer(mrSave);
+    frm_mdi->mnu_file_exit->trigger();
+    MakeWritable(dir.Path());
+    EXPECT_EQ(dialogs.Texts(), (QStringList{SavePrompt(), QStringLiteral("Unable to write to %1").arg(dir.FilePath(GuessesFileName))}));
+    EXPECT_TRUE(frm_mdi->isVisible());
+    EXPECT_EQ(dir.Read(GuessesFileName), OneGuess);
+}
+
+// The session manager's request: without leave to ask nothing is asked or written and the
+// session may end; with it, as Exit.
+TEST_F(UnsavedWorkTest, TheSessionsEndAsksWhereItMay)
+{
+    OpenGuesses();
+    EnterGuess(true);
+    dialogs.Clear();
+    EXPECT_TRUE(AnswerEndOfSession(false));
+    EXPECT_EQ(dialogs.Count(), 0);
+    dialogs.Answer(mrCancel);
+    EXPECT_FALSE(AnswerEndOfSession(true));
+    EXPECT_EQ(dialogs.Texts(), QStringList{SavePrompt()});
+    dialogs.Answer(mrDiscard);
+    EXPECT_TRUE(AnswerEndOfSession(true));
+    EXPECT_EQ(dir.Read(GuessesFileName), OneGuess);
+}
+
+// Ctrl+S saves the active window's file; the File menu's Save is greyed without changes.
+TEST_F(UnsavedWorkTest, CtrlSSavesTheActiveWindowAndTheCaptionShowsTheChange)
+{
+    OpenGuesses();
+    QMdiSubWindow *sub = frm_guesses->SubWindow();
+    EXPECT_FALSE(sub->isWindowModified());
+    EXPECT_EQ(sub->windowTitle(), QStringLiteral("Guesses"));
+    emit frm_mdi->File1->aboutToShow();
+    EXPECT_FALSE(frm_mdi->mnu_file_save->isEnabled());
+    emit frm_mdi->File1->aboutToHide();
+
+    EnterGuess(true);
+    EXPECT_TRUE(sub->isWindowModified());
+    emit frm_mdi->File1->aboutToShow();
+    EXPECT_TRUE(frm_mdi->mnu_file_save->isEnabled());
+    emit frm_mdi->File1->aboutToHide();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : frm_mdi.data(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(dir.Read(GuessesFileName).endsWith("2=15/03/97:1:7:14:21:28:35:42:\r\n"));
+    EXPECT_FALSE(frm_guesses->Modified);
+    EXPECT_FALSE(sub->isWindowModified());
+    EXPECT_EQ(dialogs.Count(), 0);
+}
+
+// The jackpot dialogue's last answer ends the program as Exit does: Cancel keeps it and
+// ends the check there, without its summary; Save or Discard end it with exit code 0.
+TEST_F(UnsavedWorkTest, TheJackpotsEndingAsksAboutUnsavedWork)
+{
+    const QByteArray jackpot = "[guessed numbers]\r\n1=19/11/1994:1:1:2:3:4:5:6:\r\n2=19/11/1994:1:1:2:3:4:5:6:\r\n";
+    const DrawRows draws{{1, 2, 3, 4, 5, 6, 7}};
+    const auto open = [&] {
+        dir.Write(ResultsFileName, FileOf(draws));
+        dir.Write(GuessesFileName, jackpot);
+        ShowMain();
+        frm_mdi->mnu_guesses->trigger();
+        EnterGuess(true);  // unsaved
+        dialogs.Clear();
+        for (TModalResult a : {mrYes, mrOk, mrYes, mrYes, mrYes})
+            dialogs.Answer(a);
+    };
+    open();
+    dialogs.Answer(mrCancel);
+    Click(frm_guesses->btn_check);
+    ASSERT_GE(dialogs.Count(), 2);
+    EXPECT_EQ(dialogs.LastText(), SavePrompt());
+    EXPECT_TRUE(frm_mdi->isVisible());
+    EXPECT_EQ(frm_guesses->grid_guesses->Cells(9, 0), QString()) << "the check ended before marking the row";
+    EXPECT_TRUE(frm_guesses->HasUnsavedWork());
+
+    // Each ending runs in a child process; the file shows what it did (Discard first).
+    for (const TModalResult answer : {mrDiscard, mrSave}) {
+        SCOPED_TRACE(answer);
+        const auto end = [&] {
+            for (TModalResult a : {mrYes, mrOk, mrYes, mrYes, mrYes, answer})
+                dialogs.Answer(a);
+            frm_guesses->btn_check->Click();
+            std::fputs("still running\n", stderr);
+        };
+        GTEST_FLAG_SET(death_test_style, "fast");
+        EXPECT_EXIT(end(), ::testing::ExitedWithCode(0), "");
+        if (answer == mrDiscard)
+            EXPECT_EQ(dir.Read(GuessesFileName), jackpot);
+        else
+            EXPECT_EQ(dir.Read(GuessesFileName), "[guessed numbers]\r\n1=19/11/1994:1:1:2:3:4:5:6:\r\n2=15/03/97:1:7:14:21:28:35:42:\r\n"
+                                                 "3=19/11/1994:1:1:2:3:4:5:6:\r\n");
+    }
+}
+
+} // namespace
