@@ -85,8 +85,8 @@ void BM_FirstFillNumbersGrid(benchmark::State &state)
 }
 BENCHMARK(BM_FirstFillNumbersGrid)->Unit(benchmark::kMillisecond)->Iterations(300);
 
-// Save from the list itself, which gives each ball as a number (CellNumber) without
-// forming its text, against writing the same bytes through QSaveFile.
+// Save from the list's draws, as Save does, which give each ball as a number (CellNumber)
+// without forming its text, against writing the same bytes through QSaveFile.
 void BM_SaveFromTheList(benchmark::State &state)
 {
     Window win;
@@ -97,7 +97,7 @@ void BM_SaveFromTheList(benchmark::State &state)
     const QByteArray bytes = file.readAll();
     file.close();
     RunAgainstBaseline(
-        state, [&] { SaveResults(*win.w->grid_numbers); },
+        state, [&] { SaveResults(win.w->Draws().Cells()); },
         [&] {
             QSaveFile f(copy);
             f.open(QIODevice::WriteOnly);

@@ -14,10 +14,10 @@
 #include <array>
 #include <cmath>
 
-TStringGrid::TStringGrid(QWidget *parent) : QAbstractScrollArea(parent)
+TStringGrid::TStringGrid(QWidget *parent) : QAbstractScrollArea(parent), ownStore_(5, 5)
 {
-    cells_.resize(static_cast<size_t>(colCount_) * rowCount_);
-    colWidths_.assign(colCount_, defaultColWidth_);
+    ownStore_.SetObserver(this);
+    colWidths_.assign(ColCount(), defaultColWidth_);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     verticalScrollBar()->setSingleStep(1);
@@ -25,297 +25,43 @@ TStringGrid::TStringGrid(QWidget *parent) : QAbstractScrollArea(parent)
     UpdateScrollBars();
 }
 
-TStringGrid::~TStringGrid() { canvas_.Detach(); }
-
-// ---- cells and counts
-
-namespace {
-
-// A cell's code: its kind in the top two bits.
-//   0                         empty
-//   Number | n                n in decimal without leading zeros, n up to MaxNumber
-//   Date | pattern << 22 | d  the day d - DayOffset (from day 0) in datePatterns_[pattern]
-//   Text | i                  texts_[i]
-constexpr uint32_t KindMask = 0xC0000000u;
-constexpr uint32_t NumberKind = 0x40000000u;
-constexpr uint32_t DateKind = 0x80000000u;
-constexpr uint32_t TextKind = 0xC0000000u;
-constexpr uint32_t MaxNumber = 999999999;
-constexpr int PatternShift = 22;
-constexpr uint32_t DayMask = (1u << PatternShift) - 1;
-constexpr size_t MaxPatterns = 256;
-constexpr int64_t DayOffset = -int64_t(FirstShortDateDay);  // a date's day from 0
-
-// "0000" to "9999": the text of a number below 10,000 is the end of its four digits, shared
-// by every cell that shows it.
-constexpr int SharedNumbers = 10000;
-constexpr auto NumberDigits = [] {
-    std::array<char16_t, SharedNumbers * 4> digits{};
-    for (int n = 0; n < SharedNumbers; ++n) {
-        digits[n * 4] = static_cast<char16_t>(u'0' + n / 1000);
-        digits[n * 4 + 1] = static_cast<char16_t>(u'0' + n / 100 % 10);
-        digits[n * 4 + 2] = static_cast<char16_t>(u'0' + n / 10 % 10);
-        digits[n * 4 + 3] = static_cast<char16_t>(u'0' + n % 10);
-    }
-    return digits;
-}();
-
-QString NumberText(uint32_t n)
+TStringGrid::~TStringGrid()
 {
-    if (n >= SharedNumbers)
-        return QString::number(n);
-    const int length = n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : 4;
-    return QString::fromRawData(reinterpret_cast<const QChar *>(NumberDigits.data() + n * 4 + 4 - length), length);
+    store_->SetObserver(nullptr);
+    ownStore_.SetObserver(nullptr);
+    canvas_.Detach();
 }
 
-// The text as a number code, when it is the canonical text of one ("7", not "07" or "+7").
-bool CanonicalNumber(const QString &text, uint32_t &code)
-{
-    uint32_t value = 0;
-    if (!TCellSource::PlainNumber(text, value) || (text.size() > 1 && text[0] == u'0'))
-        return false;
-    code = NumberKind | value;
-    return true;
-}
+// ---- the store and its changes
 
-} // namespace
-
-QString TStringGrid::TextOf(uint32_t code) const
+void TStringGrid::SetStore(TCellStore *store)
 {
-    switch (code & KindMask) {
-    case 0:
-        return QString();
-    case NumberKind:
-        return NumberText(code & ~KindMask);
-    case DateKind: {
-        char16_t text[MaxShortDateLength];
-        const ShortDatePattern &pattern = datePatterns_[(code & ~KindMask) >> PatternShift];
-        const int n = FormatShortDate(static_cast<double>(static_cast<int64_t>(code & DayMask) - DayOffset), pattern, text);
-        return QString(reinterpret_cast<const QChar *>(text), n);
-    }
-    default:
-        return texts_[code & ~KindMask];
-    }
-}
-
-uint32_t TStringGrid::KeepText(QString &&text)
-{
-    uint32_t code = 0;
-    if (text.isEmpty() || CanonicalNumber(text, code))
-        return code;
-    uint32_t i;
-    if (!freeTexts_.empty()) {
-        i = freeTexts_.back();
-        freeTexts_.pop_back();
-        texts_[i] = std::move(text);
-    } else {
-        i = static_cast<uint32_t>(texts_.size());
-        texts_.push_back(std::move(text));
-    }
-    return TextKind | i;
-}
-
-void TStringGrid::Release(uint32_t code)
-{
-    if ((code & KindMask) != TextKind)
+    TCellStore *next = store ? store : &ownStore_;
+    if (next == store_)
         return;
-    const uint32_t i = code & ~KindMask;
-    texts_[i] = QString();
-    freeTexts_.push_back(i);
-    if (freeTexts_.size() == texts_.size()) {
-        texts_.clear();
-        freeTexts_.clear();
-    }
+    store_->SetObserver(nullptr);
+    store_ = next;
+    store_->SetObserver(this);
+    ColCountChanged();
+    RowCountChanged();
+    RepaintView();
 }
 
-void TStringGrid::Put(int col, int row, uint32_t code)
+void TStringGrid::StoreDestroyed()
 {
-    uint32_t &cell = Code(col, row);
-    Release(cell);
-    cell = code;
-    CellChanged(row);
-}
-
-QString TStringGrid::Cells(int col, int row) const
-{
-    if (!InGrid(col, row))
-        return QString();
-    return TextOf(Code(col, row));
-}
-
-void TStringGrid::SetCell(int col, int row, const QString &text)
-{
-    SetCell(col, row, QString(text));
-}
-
-void TStringGrid::SetCell(int col, int row, QString &&text)
-{
-    if (!InGrid(col, row))
-        return;
-    // The old text goes first, so its slot can take the new one.
-    Put(col, row, 0);
-    Code(col, row) = KeepText(std::move(text));
-}
-
-void TStringGrid::SetCellNumber(int col, int row, long long value)
-{
-    if (!InGrid(col, row))
-        return;
-    if (value < 0 || value > MaxNumber) {
-        SetCell(col, row, QString::number(value));
-        return;
-    }
-    Put(col, row, NumberKind | static_cast<uint32_t>(value));
-}
-
-void TStringGrid::SetCellNumbers(int col, int row, const int16_t *values, int count)
-{
-    if (row < 0 || row >= rowCount_ || col < 0)
-        return;
-    count = std::min(count, colCount_ - col);
-    uint32_t *cells = &Code(0, row);
-    for (int i = 0; i < count; ++i) {
-        const int16_t value = values[i];
-        if (value < 0) {
-            SetCell(col + i, row, QString::number(value));
-            continue;
-        }
-        uint32_t &cell = cells[col + i];
-        Release(cell);
-        cell = NumberKind | static_cast<uint32_t>(value);
-    }
-    if (count > 0)
-        CellChanged(row);
-}
-
-size_t TStringGrid::PatternInUse()
-{
-    const ShortDatePattern &pattern = CurrentShortDatePattern();
-    if (lastPattern_ >= datePatterns_.size() || !(datePatterns_[lastPattern_] == pattern)) {
-        lastPattern_ = std::find(datePatterns_.begin(), datePatterns_.end(), pattern) - datePatterns_.begin();
-        if (lastPattern_ == datePatterns_.size() && datePatterns_.size() < MaxPatterns)
-            datePatterns_.push_back(pattern);
-    }
-    return lastPattern_;
-}
-
-// The code of a number or a date, or a kept text where the code cannot hold it (made
-// apart, which keeps the usual case of a fill's loop short).
-uint32_t TStringGrid::KeepNumberText(long long value) { return KeepText(QString::number(value)); }
-uint32_t TStringGrid::KeepDateText(TDateTime date) { return KeepText(DateToStr(date)); }
-
-uint32_t TStringGrid::NumberCode(long long value)
-{
-    if (value < 0 || value > MaxNumber)
-        return KeepNumberText(value);
-    return NumberKind | static_cast<uint32_t>(value);
-}
-
-uint32_t TStringGrid::DateCode(TDateTime date, size_t pattern)
-{
-    const double day = std::floor(date);
-    if (!(day >= FirstShortDateDay && day <= LastShortDateDay) || pattern >= datePatterns_.size())
-        return KeepDateText(date);
-    return DateKind | static_cast<uint32_t>(pattern) << PatternShift | static_cast<uint32_t>(static_cast<int64_t>(day) + DayOffset);
-}
-
-void TStringGrid::SetCellDate(int col, int row, TDateTime date)
-{
-    if (!InGrid(col, row))
-        return;
-    const size_t pattern = PatternInUse();
-    // The old text goes first, so its slot can take a new one.
-    Put(col, row, 0);
-    Code(col, row) = DateCode(date, pattern);
-}
-
-// The fill appends each row's codes to an emptied table that keeps its room: no cell is
-// cleared first only to be written again, and no old code is looked at. The grid holds
-// the rows written so far, so it reads consistently at every step.
-TStringGrid::TRowFill::TRowFill(TStringGrid &grid, int rowCount)
-    : grid_(grid), rows_(std::max(rowCount, 1)), pattern_(grid.PatternInUse())
-{
-    grid_.texts_.clear();
-    grid_.freeTexts_.clear();
-    grid_.cells_.clear();
-    grid_.cells_.reserve(static_cast<size_t>(rows_) * grid_.colCount_);
-    grid_.rowCount_ = 0;
-}
-
-TStringGrid::TRowFill::~TRowFill()
-{
-    grid_.cells_.resize(static_cast<size_t>(rows_) * grid_.colCount_);
-    grid_.RowCountChanged(rows_);
-    grid_.RepaintView();
-}
-
-void TStringGrid::TRowFill::AddRow(long long number, TDateTime date, const int16_t *values, int count)
-{
-    TStringGrid &g = grid_;
-    if (g.rowCount_ >= rows_)
-        return;
-    const int cols = g.colCount_;
-    // The row's cells past its numbers stay empty; a kept text does not move the table.
-    const size_t at = g.cells_.size();
-    g.cells_.resize(at + static_cast<size_t>(cols));
-    uint32_t *cells = g.cells_.data() + at;
-    cells[0] = g.NumberCode(number);
-    if (cols > 1)
-        cells[1] = g.DateCode(date, pattern_);
-    count = std::max(0, std::min(count, cols - 2));
-    for (int i = 0; i < count; ++i) {
-        const int16_t value = values[i];
-        cells[2 + i] = value < 0 ? g.KeepNumberText(value) : NumberKind | static_cast<uint32_t>(value);
-    }
-    ++g.rowCount_;
-}
-
-bool TStringGrid::CellNumber(int column, int row, uint32_t &value) const
-{
-    if (!InGrid(column, row))
-        return false;
-    const uint32_t code = Code(column, row);
-    switch (code & KindMask) {
-    case 0:
-        return false;
-    case NumberKind:
-        value = code & ~KindMask;
-        return true;
-    case DateKind:
-        // Separators keep a date from reading as a number, unless a locale separates with digits.
-        if (!datePatterns_[(code & ~KindMask) >> PatternShift].format.separator.isDigit())
-            return false;
-        return PlainNumber(TextOf(code), value);
-    default:
-        return PlainNumber(texts_[code & ~KindMask], value);
-    }
-}
-
-// The cells a save compares are numbers as a rule: their codes are read in one run.
-int TStringGrid::RowNumbers(int firstColumn, int count, int row, uint32_t *values) const
-{
-    if (row < 0 || row >= rowCount_ || firstColumn < 0 || count <= 0)
-        return 0;
-    count = std::min(count, colCount_ - firstColumn);
-    const uint32_t *codes = cells_.data() + static_cast<size_t>(row) * colCount_ + firstColumn;
-    int n = 0;
-    for (; n < count; ++n) {
-        const uint32_t code = codes[n];
-        if ((code & KindMask) == NumberKind)
-            values[n] = code & ~KindMask;
-        else if (!CellNumber(firstColumn + n, row, values[n]))
-            break;
-    }
-    return n;
+    store_ = &ownStore_;
+    ownStore_.SetObserver(this);
+    ColCountChanged();
+    RowCountChanged();
 }
 
 // Only a cell in view (or one the view's painting reads) needs a repaint; filling thousands
 // of rows stays cheap.
-void TStringGrid::CellChanged(int row)
+void TStringGrid::CellsChanged(int firstRow, int lastRow)
 {
     if (repaintPending_)
         return;
-    if (row < fixedRows_ || (row >= topRow_ - RowsPaintedFromAbove() && row <= topRow_ + fitRows_))
+    if (firstRow < fixedRows_ || (lastRow >= topRow_ - RowsPaintedFromAbove() && firstRow <= topRow_ + fitRows_))
         RepaintView();
 }
 
@@ -329,21 +75,9 @@ void TStringGrid::RepaintView()
     repaintPending_ = view->isVisible() && view->updatesEnabled();
 }
 
-void TStringGrid::SetColCount(int count)
+void TStringGrid::ColCountChanged()
 {
-    count = std::max(count, 1);
-    if (count == colCount_)
-        return;
-    std::vector<uint32_t> cells(static_cast<size_t>(count) * rowCount_);
-    for (int r = 0; r < rowCount_; ++r)
-        for (int c = 0; c < colCount_; ++c) {
-            if (c < count)
-                cells[static_cast<size_t>(r) * count + c] = Code(c, r);
-            else
-                Release(Code(c, r));
-        }
-    cells_ = std::move(cells);
-    colCount_ = count;
+    const int count = ColCount();
     colWidths_.resize(count, defaultColWidth_);
     if (fixedCols_ >= count)
         fixedCols_ = count - 1;
@@ -352,30 +86,18 @@ void TStringGrid::SetColCount(int count)
     viewport()->update();
 }
 
-void TStringGrid::SetRowCount(int count)
+void TStringGrid::RowCountChanged()
 {
-    count = std::max(count, 1);
-    if (count == rowCount_)
-        return;
-    for (size_t i = static_cast<size_t>(count) * colCount_; i < cells_.size(); ++i)
-        Release(cells_[i]);
-    cells_.resize(static_cast<size_t>(count) * colCount_);
-    RowCountChanged(count);
-    viewport()->update();
-}
-
-void TStringGrid::RowCountChanged(int count)
-{
-    rowCount_ = count;
-    if (fixedRows_ >= count)
-        fixedRows_ = count - 1;
+    if (fixedRows_ >= RowCount())
+        fixedRows_ = RowCount() - 1;
     ClampCurrent();
     UpdateScrollBars();
+    viewport()->update();
 }
 
 void TStringGrid::SetFixedCols(int count)
 {
-    count = std::clamp(count, 0, colCount_ - 1);
+    count = std::clamp(count, 0, ColCount() - 1);
     if (count == fixedCols_)
         return;
     fixedCols_ = count;
@@ -386,7 +108,7 @@ void TStringGrid::SetFixedCols(int count)
 
 void TStringGrid::SetFixedRows(int count)
 {
-    count = std::clamp(count, 0, rowCount_ - 1);
+    count = std::clamp(count, 0, RowCount() - 1);
     if (count == fixedRows_)
         return;
     fixedRows_ = count;
@@ -398,8 +120,8 @@ void TStringGrid::SetFixedRows(int count)
 // The current cell and the scroll position stay on non-fixed cells that exist.
 void TStringGrid::ClampCurrent()
 {
-    row_ = std::clamp(row_, fixedRows_, rowCount_ - 1);
-    col_ = std::clamp(col_, fixedCols_, colCount_ - 1);
+    row_ = std::clamp(row_, fixedRows_, RowCount() - 1);
+    col_ = std::clamp(col_, fixedCols_, ColCount() - 1);
     topRow_ = std::clamp(topRow_, fixedRows_, MaxTopRow());
     leftCol_ = std::clamp(leftCol_, fixedCols_, MaxLeftCol());
 }
@@ -410,19 +132,19 @@ void TStringGrid::SetDefaultColWidth(int width)
 {
     width = std::max(width, 0);
     defaultColWidth_ = width;
-    colWidths_.assign(colCount_, width);
+    colWidths_.assign(ColCount(), width);
     UpdateScrollBars();
     viewport()->update();
 }
 
 int TStringGrid::ColWidths(int col) const
 {
-    return col >= 0 && col < colCount_ ? colWidths_[col] : 0;
+    return col >= 0 && col < ColCount() ? colWidths_[col] : 0;
 }
 
 void TStringGrid::SetColWidths(int col, int width)
 {
-    if (col < 0 || col >= colCount_ || colWidths_[col] == std::max(width, 0))
+    if (col < 0 || col >= ColCount() || colWidths_[col] == std::max(width, 0))
         return;
     colWidths_[col] = std::max(width, 0);
     UpdateScrollBars();
@@ -481,7 +203,7 @@ int TStringGrid::FitCols() const
 {
     int room = ViewSize().width() - FixedWidth();
     int n = 0;
-    for (int c = leftCol_; c < colCount_; ++c) {
+    for (int c = leftCol_; c < ColCount(); ++c) {
         room -= colWidths_[c] + ColGap();
         if (room < 0 && room + ColGap() < 0)
             break;
@@ -490,30 +212,30 @@ int TStringGrid::FitCols() const
     return std::max(1, n);
 }
 
-int TStringGrid::MaxTopRow() const { return std::max(fixedRows_, rowCount_ - FitRows()); }
+int TStringGrid::MaxTopRow() const { return std::max(fixedRows_, RowCount() - FitRows()); }
 
 int TStringGrid::MaxLeftCol() const
 {
     // The leftmost first column from which all the remaining columns fit.
     int room = ViewSize().width() - FixedWidth();
-    int c = colCount_;
+    int c = ColCount();
     while (c > fixedCols_) {
-        int need = colWidths_[c - 1] + (c == colCount_ ? 0 : ColGap());
+        int need = colWidths_[c - 1] + (c == ColCount() ? 0 : ColGap());
         if (need > room)
             break;
         room -= colWidths_[c - 1] + ColGap();
         --c;
     }
-    return std::clamp(c, fixedCols_, colCount_ - 1);
+    return std::clamp(c, fixedCols_, ColCount() - 1);
 }
 
-int TStringGrid::VisibleRowCount() const { return std::min(FitRows(), rowCount_ - topRow_); }
+int TStringGrid::VisibleRowCount() const { return std::min(FitRows(), RowCount() - topRow_); }
 
-int TStringGrid::VisibleColCount() const { return std::min(FitCols(), colCount_ - leftCol_); }
+int TStringGrid::VisibleColCount() const { return std::min(FitCols(), ColCount() - leftCol_); }
 
 int TStringGrid::ColLeft(int col) const
 {
-    if (col < 0 || col >= colCount_)
+    if (col < 0 || col >= ColCount())
         return -1;
     int x = 0;
     if (col < fixedCols_) {
@@ -531,7 +253,7 @@ int TStringGrid::ColLeft(int col) const
 
 int TStringGrid::RowTop(int row) const
 {
-    if (row < 0 || row >= rowCount_)
+    if (row < 0 || row >= RowCount())
         return -1;
     int step = defaultRowHeight_ + RowGap();
     if (row < fixedRows_)
@@ -560,11 +282,11 @@ bool TStringGrid::MouseToCell(int x, int y, int &col, int &row) const
         r = y / step;
     else
         r = topRow_ + (y - FixedHeight()) / step;
-    if (r >= rowCount_)
+    if (r >= RowCount())
         return false;
     int c = -1;
     int left = 0;
-    for (int i = 0; i < colCount_; ++i) {
+    for (int i = 0; i < ColCount(); ++i) {
         if (i >= fixedCols_ && i < leftCol_)
             continue;
         int right = left + colWidths_[i] + ColGap();
@@ -731,14 +453,14 @@ void TStringGrid::resizeEvent(QResizeEvent *event)
 
 void TStringGrid::SetRow(int row)
 {
-    if (row == row_ || row < fixedRows_ || row >= rowCount_)
+    if (row == row_ || row < fixedRows_ || row >= RowCount())
         return;
     FocusCell(col_, row, false);
 }
 
 void TStringGrid::SetCol(int col)
 {
-    if (col == col_ || col < fixedCols_ || col >= colCount_)
+    if (col == col_ || col < fixedCols_ || col >= ColCount())
         return;
     FocusCell(col, row_, false);
 }
@@ -772,8 +494,8 @@ bool TStringGrid::MoveCurrent(int col, int row)
 
 void TStringGrid::FocusCell(int col, int row, bool clickAlways)
 {
-    col = std::clamp(col, fixedCols_, colCount_ - 1);
-    row = std::clamp(row, fixedRows_, rowCount_ - 1);
+    col = std::clamp(col, fixedCols_, ColCount() - 1);
+    row = std::clamp(row, fixedRows_, RowCount() - 1);
     bool moved = MoveCurrent(col, row);
     if (moved || clickAlways)
         Click();
@@ -841,9 +563,9 @@ void TStringGrid::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_End:
         if (rowSelect || ctrl)
-            row = rowCount_ - 1;
+            row = RowCount() - 1;
         if (!rowSelect)
-            col = colCount_ - 1;
+            col = ColCount() - 1;
         break;
     case Qt::Key_Left:
         if (rowSelect)
@@ -861,8 +583,8 @@ void TStringGrid::keyPressEvent(QKeyEvent *event)
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    col = std::clamp(col, fixedCols_, colCount_ - 1);
-    row = std::clamp(row, fixedRows_, rowCount_ - 1);
+    col = std::clamp(col, fixedCols_, ColCount() - 1);
+    row = std::clamp(row, fixedRows_, RowCount() - 1);
     if (col != col_ || row != row_)
         RunHandler([&] { FocusCell(col, row, false); });
     event->accept();
@@ -907,7 +629,7 @@ void TStringGrid::PaintCells(QPainter &painter, const QRect &area)
         for (int r = 0; r < fixedRows_; ++r)
             visit(r);
         int y = FixedHeight();
-        for (int r = topRow_; r < rowCount_ && y < view.height(); ++r, y += defaultRowHeight_ + rowGap)
+        for (int r = topRow_; r < RowCount() && y < view.height(); ++r, y += defaultRowHeight_ + rowGap)
             visit(r);
     };
 
@@ -915,7 +637,7 @@ void TStringGrid::PaintCells(QPainter &painter, const QRect &area)
         int top = RowTop(row);
         if (top > area.bottom() || top + defaultRowHeight_ + rowGap <= area.top())
             return;
-        for (int col = 0; col < colCount_; ++col) {
+        for (int col = 0; col < ColCount(); ++col) {
             if (col >= fixedCols_ && col < leftCol_)
                 continue;
             int left = ColLeft(col);

@@ -2,6 +2,7 @@
 
 #include "platform/Canvas.h"
 #include "base/CellSource.h"
+#include "base/CellStore.h"
 #include "platform/Colour.h"
 #include "base/Convert.h"
 #include "platform/GraphicControl.h"
@@ -9,6 +10,7 @@
 #include <QAbstractScrollArea>
 #include <QString>
 #include <functional>
+#include <utility>
 #include <vector>
 
 enum TGridOption : unsigned {
@@ -32,56 +34,46 @@ using TGridDrawState = unsigned;
 using TSelectCellEvent = std::function<void(int col, int row, bool &canSelect)>;
 using TDrawCellEvent = std::function<void(int col, int row, const TRect &rect, TGridDrawState state)>;
 
-// A grid of texts addressed by (column, row), both from 0. A cell keeps a plain number or a
-// date as a 32-bit code and writes its text only when asked (Cells, painting), so a list of
-// thousands of draws costs four bytes a cell; any other text is kept as it was set. Fixed columns and rows
+// A grid of texts addressed by (column, row), both from 0: the view of a cell store
+// (base/CellStore.h), its own unless SetStore gives it another, which holds the texts,
+// numbers and dates and the row and column counts. Fixed columns and rows
 // stay in place while the rest scrolls by whole cells. The current cell is (Col, Row);
 // every move of it (by mouse, keys or code) is offered to OnSelectCell and then raises
 // OnClick; both events run inside RunHandler, so a failing handler is reported and the
 // code that moved the cell goes on. Cell coordinates (CellRect, DrawCell, OnDrawCell)
 // are the viewport's.
-class TStringGrid : public QAbstractScrollArea, public TCellSource {
+class TStringGrid : public QAbstractScrollArea, public TCellSource, private TCellStoreObserver {
     Q_OBJECT
 public:
     explicit TStringGrid(QWidget *parent = nullptr);
     ~TStringGrid() override;
 
-    QString Cells(int col, int row) const;
-    void SetCell(int col, int row, const QString &text);
-    void SetCell(int col, int row, QString &&text);
-    // The same as SetCell with the number's decimal text, or with DateToStr's text of the
-    // date in the short date format in use now; kept as the number or the day.
-    void SetCellNumber(int col, int row, long long value);
-    void SetCellDate(int col, int row, TDateTime date);
-    // SetCellNumber for count cells of a row from col on, one value each.
-    void SetCellNumbers(int col, int row, const int16_t *values, int count);
+    // The store the grid shows. A store has one view at a time; the grid takes its row and
+    // column counts and is repainted. nullptr goes back to the grid's own store (as it
+    // was left). A store destroyed while shown leaves the grid on its own store.
+    void SetStore(TCellStore *store);
+    TCellStore &Store() { return *store_; }
+    const TCellStore &Store() const { return *store_; }
 
-    // Fills a list of thousands of rows from the top, a row at a time: the grid gets its
-    // row count at once and each row its cells in one call, the date format is looked up
-    // once, and the view is repainted once, when the fill ends. Every row it does not
-    // reach is empty then. Nothing may read or change the grid while a fill is open.
-    class TRowFill {
+    // The store's cells (TCellStore), for the grid's users.
+    QString Cells(int col, int row) const { return store_->Cells(col, row); }
+    void SetCell(int col, int row, const QString &text) { store_->SetCell(col, row, text); }
+    void SetCell(int col, int row, QString &&text) { store_->SetCell(col, row, std::move(text)); }
+    void SetCellNumber(int col, int row, long long value) { store_->SetCellNumber(col, row, value); }
+    void SetCellDate(int col, int row, TDateTime date) { store_->SetCellDate(col, row, date); }
+    void SetCellNumbers(int col, int row, const int16_t *values, int count) { store_->SetCellNumbers(col, row, values, count); }
+
+    // TCellStore::TRowFill on the grid's store: the view is repainted once, when it ends.
+    class TRowFill : public TCellStore::TRowFill {
     public:
-        TRowFill(TStringGrid &grid, int rowCount);
-        ~TRowFill();
-        TRowFill(const TRowFill &) = delete;
-        TRowFill &operator=(const TRowFill &) = delete;
-        // The next row as SetCellNumber(0, number), SetCellDate(1, date) and
-        // SetCellNumbers(2, values, count) leave it, its other cells empty; a row
-        // beyond the count is dropped.
-        void AddRow(long long number, TDateTime date, const int16_t *values, int count);
-
-    private:
-        TStringGrid &grid_;
-        int rows_ = 0;
-        size_t pattern_;
+        TRowFill(TStringGrid &grid, int rowCount) : TCellStore::TRowFill(*grid.store_, rowCount) {}
     };
 
-    int ColCount() const { return colCount_; }
-    void SetColCount(int count);
-    int RowCount() const override { return rowCount_; }
+    int ColCount() const { return store_->ColCount(); }
+    void SetColCount(int count) { store_->SetColCount(count); }
+    int RowCount() const override { return store_->RowCount(); }
     // At least one row; shrinking drops the last rows' texts, growing adds empty rows.
-    void SetRowCount(int count);
+    void SetRowCount(int count) { store_->SetRowCount(count); }
     int FixedCols() const { return fixedCols_; }
     void SetFixedCols(int count);
     int FixedRows() const { return fixedRows_; }
@@ -134,9 +126,12 @@ public:
     // Paints the visible cells into an image of the viewport's size.
     QImage RenderCells();
 
-    QString CellText(int column, int row) const override { return Cells(column, row); }
-    bool CellNumber(int column, int row, uint32_t &value) const override;
-    int RowNumbers(int firstColumn, int count, int row, uint32_t *values) const override;
+    QString CellText(int column, int row) const override { return store_->Cells(column, row); }
+    bool CellNumber(int column, int row, uint32_t &value) const override { return store_->CellNumber(column, row, value); }
+    int RowNumbers(int firstColumn, int count, int row, uint32_t *values) const override
+    {
+        return store_->RowNumbers(firstColumn, count, row, values);
+    }
 
     std::function<void()> OnClick;
     TSelectCellEvent OnSelectCell;
@@ -184,35 +179,18 @@ private:
     int RowGap() const;
     QSize ViewSize() const;
     void ClampCurrent();
-    void CellChanged(int row);
-    bool InGrid(int col, int row) const { return col >= 0 && col < colCount_ && row >= 0 && row < rowCount_; }
-    uint32_t &Code(int col, int row) { return cells_[static_cast<size_t>(row) * colCount_ + col]; }
-    uint32_t Code(int col, int row) const { return cells_[static_cast<size_t>(row) * colCount_ + col]; }
-    QString TextOf(uint32_t code) const;
-    uint32_t KeepText(QString &&text);
-    uint32_t KeepNumberText(long long value);
-    uint32_t KeepDateText(TDateTime date);
-    uint32_t NumberCode(long long value);
-    uint32_t DateCode(TDateTime date, size_t pattern);
-    // The index of the short date format in use now in datePatterns_, added when new;
-    // datePatterns_.size() once it is full.
-    size_t PatternInUse();
+    void CellsChanged(int firstRow, int lastRow) override;
+    void RowCountChanged() override;
+    void ColCountChanged() override;
+    void StoreDestroyed() override;
     void RepaintView();
-    void RowCountChanged(int count);
-    void Release(uint32_t code);
-    void Put(int col, int row, uint32_t code);
 
-    std::vector<uint32_t> cells_;  // row after row, colCount_ codes each (see StringGrid.cpp)
-    std::vector<QString> texts_;   // the texts of the cells that hold neither number nor date
-    std::vector<uint32_t> freeTexts_;
-    std::vector<ShortDatePattern> datePatterns_;  // the patterns the dates were set in
-    size_t lastPattern_ = 0;
+    TCellStore ownStore_;
+    TCellStore *store_ = &ownStore_;
     // A repaint of the whole viewport is asked for and not yet done: a fill of many cells
     // asks once.
     bool repaintPending_ = false;
     std::vector<int> colWidths_;
-    int colCount_ = 5;
-    int rowCount_ = 5;
     int fixedCols_ = 1;
     int fixedRows_ = 1;
     int defaultColWidth_ = 64;
@@ -231,5 +209,5 @@ private:
     bool syncingBars_ = false;
     bool enabled_ = true;
     Qt::FocusPolicy enabledFocus_ = Qt::StrongFocus;
-    int fitRows_ = 1;  // FitRows() as of the last layout, for the cheap test in SetCell
+    int fitRows_ = 1;  // FitRows() as of the last layout, for the cheap test in CellsChanged
 };

@@ -4,6 +4,7 @@
 #include "controls/Ticket.h"
 #include "data/csv_import.h"
 #include "data/draw_calendar.h"
+#include "data/import_merge.h"
 #include "data/results_file.h"
 #include "platform/Buttons.h"
 #include "base/Convert.h"
@@ -40,13 +41,6 @@ bool CellNumber(const QString &text, uint8_t &number)
     number = static_cast<uint8_t>(StrToInt(text) & 0xFF);
     return number != 0;
 }
-
-// The list without its placeholder row, for saving.
-class NoRows : public TCellSource {
-public:
-    int RowCount() const override { return 0; }
-    QString CellText(int, int) const override { return QString(); }
-};
 
 // The current-draw row only displays: its current cell is drawn like the others,
 // so no highlight hides the first number.
@@ -127,6 +121,7 @@ Tfrm_numbers::Tfrm_numbers(QWidget *parent) : TForm(parent)
     grid_numbers = new TRepeatGrid(pnl_numbers);
     grid_numbers->setObjectName(QStringLiteral("grid_numbers"));
     SetWidgetAlign(grid_numbers, alClient);
+    grid_numbers->SetStore(&draws_.Store());
     grid_numbers->SetFixedCols(2);
     grid_numbers->SetFixedRows(0);
     grid_numbers->SetRowCount(1);
@@ -232,8 +227,7 @@ void Tfrm_numbers::FormActivate()
 
 int Tfrm_numbers::DrawCount() const
 {
-    const int rows = grid_numbers->RowCount();
-    return rows == 1 && grid_numbers->Cells(0, 0).isEmpty() ? 0 : rows;
+    return draws_.DrawCount();
 }
 
 void Tfrm_numbers::ShowDraw(int draw)
@@ -283,14 +277,7 @@ void Tfrm_numbers::LayoutColumns()
 
 void Tfrm_numbers::FillNumbersGrid()
 {
-    const int n = DrawResults ? DrawResults->RowCount() : 0;
-    const int perDraw = EffectiveNumbersPerDraw();
-    TStringGrid::TRowFill fill(*grid_numbers, n);
-    int16_t balls[MaxBallsPerDraw];
-    for (int d = 1; d <= n; ++d) {
-        DrawResults->GetValues(static_cast<uint16_t>(d), balls, static_cast<uint16_t>(perDraw));
-        fill.AddRow(d, DateOfDrawNumber(static_cast<int16_t>(d)), balls, perDraw);
-    }
+    draws_.Load(DrawResults, EffectiveNumbersPerDraw());
 }
 
 void Tfrm_numbers::grid_numbersClick()
@@ -362,16 +349,9 @@ void Tfrm_numbers::btn_addClick()
         return;
     }
     adding_ = true;
-    // An empty list shows one blank row: the first draw takes it.
-    if (draws > 0)
-        grid_numbers->SetRowCount(grid_numbers->RowCount() + 1);
+    const int n = draws_.AddDraw();
     grid_numbers->SetTopRow(std::max(0, grid_numbers->RowCount() - grid_numbers->VisibleRowCount()));
     grid_numbers->SetEnabled(false);
-    const int n = grid_numbers->RowCount();
-    grid_numbers->SetCellNumber(0, n - 1, n);
-    grid_numbers->SetCellDate(1, n - 1, DateOfDrawNumber(static_cast<int16_t>(n)));
-    for (int c = 2; c < grid_numbers->ColCount(); ++c)
-        grid_numbers->SetCell(c, n - 1, QString());
     if (grid_numbers->Row() == n - 1)
         grid_numbersClick(); // the grid raises its click only when the row changes
     else
@@ -397,9 +377,11 @@ void Tfrm_numbers::btn_acceptClick()
     }
     SortCurrentNumbers();
     const int d = StrToInt(grid_current->Cells(0, 0));
-    if (d >= 1 && d <= grid_numbers->RowCount())
-        for (int c = 2; c <= last; ++c)
-            grid_numbers->SetCell(c, d - 1, grid_current->Cells(c, 0));
+    int16_t numbers[DrawListColumns];
+    int count = 0;
+    for (int c = 2; c <= last && count < DrawListColumns; ++c)
+        numbers[count++] = static_cast<int16_t>(StrToInt(grid_current->Cells(c, 0)));
+    draws_.EnterDraw(d, numbers, count);
     adding_ = false;
     SetEditing(false);
     // Del removes the last draw: it is offered only while the last draw is selected.
@@ -423,13 +405,7 @@ void Tfrm_numbers::btn_noacceptClick()
 {
     if (adding_) {
         adding_ = false;
-        if (grid_numbers->RowCount() > 1) {
-            grid_numbers->SetRowCount(grid_numbers->RowCount() - 1);
-        } else {
-            // The first draw of an empty list: back to the empty list.
-            for (int c = 0; c < grid_numbers->ColCount(); ++c)
-                grid_numbers->SetCell(c, 0, QString());
-        }
+        draws_.CancelAdd();
         grid_numbers->SetRow(grid_numbers->RowCount() - 1);
     }
     SetEditing(false);
@@ -438,8 +414,7 @@ void Tfrm_numbers::btn_noacceptClick()
 
 void Tfrm_numbers::btn_deleteClick()
 {
-    if (grid_numbers->RowCount() > 1)
-        grid_numbers->SetRowCount(grid_numbers->RowCount() - 1);
+    draws_.DeleteLastDraw();
     grid_numbers->SetRow(grid_numbers->RowCount() - 1);
     grid_numbersClick();
     SetEditing(false);
@@ -447,7 +422,8 @@ void Tfrm_numbers::btn_deleteClick()
 
 void Tfrm_numbers::btn_saveClick()
 {
-    const bool backupKept = DrawCount() > 0 ? SaveResults(*grid_numbers) : SaveResults(NoRows());
+    const bool backupKept = SaveResults(draws_.Cells());
+    draws_.MarkSaved();
     LoadResults();
     if (!backupKept)
         ShowMessageOnce(FormatMessage(QStringLiteral("The changes are saved, but the old file could not be kept as %s."),
@@ -465,29 +441,9 @@ void Tfrm_numbers::MergeDraws(const std::vector<TImportedDraw> &draws)
         activated_ = true;
         FillNumbersGrid();
     }
-    if (draws.empty())
+    const int newest = MergeImportedDraws(draws_, draws);
+    if (newest == 0)
         return;
-    const int perDraw = EffectiveNumbersPerDraw();
-    const int held = DrawCount();
-    int highest = held;
-    for (const TImportedDraw &d : draws)
-        highest = std::max<int>(highest, d.Draw);
-    if (highest > held) {
-        grid_numbers->SetRowCount(highest);
-        for (int d = held + 1; d <= highest; ++d) {
-            grid_numbers->SetCellNumber(0, d - 1, d);
-            grid_numbers->SetCellDate(1, d - 1, DateOfDrawNumber(static_cast<int16_t>(d)));
-            for (int j = 1; j <= perDraw; ++j)
-                grid_numbers->SetCellNumber(j + 1, d - 1, 0);
-        }
-    }
-    int newest = 0;
-    for (const TImportedDraw &d : draws) {
-        const int r = d.Draw - 1;
-        for (int j = 0; j < perDraw && j < static_cast<int>(d.Numbers.size()); ++j)
-            grid_numbers->SetCellNumber(j + 2, r, d.Numbers[static_cast<size_t>(j)]);
-        newest = std::max<int>(newest, d.Draw);
-    }
     if (grid_numbers->Row() == newest - 1)
         grid_numbersClick(); // the grid raises its click only when the row changes
     else
@@ -501,7 +457,7 @@ TExportTable Tfrm_numbers::ExportTable() const
         titles << head_numbers->SectionText(i);
     TExportTable table;
     table.Titles = titles;
-    table.Cells = grid_numbers;
+    table.Cells = &draws_.Cells();
     table.RowCount = DrawCount();
     return table;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/Exportable.h"
+#include "data/draw_list.h"
 #include "platform/Form.h"
 
 #include <QPointer>
@@ -18,8 +19,9 @@ class TLotteryTicket;
 class QLabel;
 
 // The Drawn Numbers window: every draw with its date and numbers, and the one place
-// where results are entered, changed and saved. The list is an editable copy of the
-// results; the ticket shows the selected draw and takes the numbers while editing.
+// where results are entered, changed and saved. The list (a TDrawList the window owns,
+// grid_numbers its view) is an editable copy of the results; the ticket shows the
+// selected draw and takes the numbers while editing.
 class Tfrm_numbers : public TForm, public IExportable {
     Q_OBJECT
 public:
@@ -46,15 +48,18 @@ public:
     bool Adding() const { return adding_; }
     // Draws in the list; 0 while it shows the one empty row of an empty results file.
     int DrawCount() const;
+    // The draws as edited, with what changed since the last load or save.
+    const TDrawList &Draws() const { return draws_; }
     // Selects draw d as a click on its row would (other windows use this); nothing
     // while a draw is being added or edited.
     void ShowDraw(int draw);
     // True while a draw is being added or edited (the tick and cross are shown).
     bool Editing() const;
-    // Writes imported draws into the list as unsaved changes: each draw's row gets its
-    // numbers (main numbers, then the bonus), rows up to the highest draw are added,
-    // gaps showing as missing draws do; the highest imported draw is selected. Save
-    // writes them. Fills the list from the results first if it was not filled yet.
+    // Writes imported draws into the list as unsaved changes (MergeImportedDraws): each
+    // draw's row gets its numbers (main numbers, then the bonus), rows up to the highest
+    // draw are added, gaps showing as missing draws do; the highest imported draw is
+    // selected. Save writes them. Fills the list from the results first if it was not
+    // filled yet.
     void MergeDraws(const std::vector<TImportedDraw> &draws);
 
     // The list as Export writes it, under the header's titles.
@@ -80,6 +85,7 @@ protected:
     void FormActivate() override;
 
 private:
+    TDrawList draws_;
     bool activated_ = false;
     bool adding_ = false;
 };

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -387,6 +388,66 @@ TEST(StringGridColumns, ColFromCodeScrollsTheColumnIntoView)
 #include "base/Convert.h"
 
 #include <QLocale>
+// A grid shows the store it is given: its counts and cells, writes through the grid reach
+// the store, and the store's own changes are painted where they show (a change far below
+// the view is not). The grid's own store comes back as it was left, also when the store
+// it shows is destroyed.
+TEST_F(StringGridTest, AGridShowsTheStoreItIsGiven)
+{
+    Show();
+    grid.SetRow(5);
+    QApplication::processEvents();
+    auto painted = [this](int col, int row) {
+        return std::any_of(grid.drawn.begin(), grid.drawn.end(), [&](const RecordingGrid::Drawn &d) { return d.col == col && d.row == row; });
+    };
+    auto store = std::make_unique<TCellStore>(3, 100);
+    for (int r = 0; r < 100; ++r)
+        store->SetCellNumber(0, r, 1000 + r);
+    grid.SetStore(store.get());
+    EXPECT_EQ(&grid.Store(), store.get());
+    EXPECT_EQ(grid.RowCount(), 100);
+    EXPECT_EQ(grid.ColCount(), 3);
+    EXPECT_EQ(grid.ColWidths(2), grid.DefaultColWidth());
+    EXPECT_EQ(grid.ColWidths(3), 0);
+    EXPECT_EQ(grid.Row(), 5);
+    EXPECT_EQ(grid.Cells(0, 7), "1007");
+    grid.SetCell(2, 7, QStringLiteral("through the grid"));
+    EXPECT_EQ(store->Cells(2, 7), "through the grid");
+    QApplication::processEvents();
+    EXPECT_TRUE(painted(0, grid.TopRow()));
+
+    grid.drawn.clear();
+    store->SetCellNumber(2, 90, 7);
+    QApplication::processEvents();
+    EXPECT_TRUE(grid.drawn.empty());
+    store->SetCellNumber(2, grid.TopRow() + 1, 7);
+    QApplication::processEvents();
+    EXPECT_TRUE(painted(2, grid.TopRow() + 1));
+    grid.drawn.clear();
+    store->SetRowCount(20);
+    QApplication::processEvents();
+    EXPECT_TRUE(painted(0, grid.TopRow()));
+    EXPECT_EQ(grid.RowCount(), 20);
+
+    grid.SetStore(nullptr);
+    EXPECT_EQ(grid.RowCount(), 50);
+    EXPECT_EQ(grid.ColCount(), 4);
+    EXPECT_EQ(grid.Cells(0, 49), "50");
+    EXPECT_EQ(store->Observer(), nullptr);
+    store->SetCell(0, 0, QStringLiteral("unseen"));
+    EXPECT_EQ(grid.Cells(0, 0), "1");
+
+    grid.SetStore(store.get());
+    grid.SetRow(15);
+    store.reset();
+    EXPECT_EQ(grid.RowCount(), 50);
+    EXPECT_EQ(grid.Row(), 15);
+    EXPECT_EQ(grid.Cells(0, 15), "16");
+    grid.drawn.clear();
+    QApplication::processEvents();
+    EXPECT_TRUE(painted(0, grid.TopRow()));
+}
+
 #include <cmath>
 
 namespace {

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "base/CellSource.h"
+#include "base/CellStore.h"
+
+#include <cstdint>
+#include <vector>
+
+class TIntegerGrid;
+
+// What happened to a draw of the list since the last load or save; several may be set.
+enum TDrawChange : uint8_t {
+    dcTyped = 1u << 0,     // its numbers entered on a draw added to the list
+    dcChanged = 1u << 1,   // other numbers entered over the ones it had
+    dcImported = 1u << 2,  // other numbers, or a new draw, written by an import
+    dcDeleted = 1u << 3,   // held at the last load or save, and no longer in the list
+};
+using TDrawChanges = uint8_t;
+
+// The columns of the list: the draw number, the date and up to seven numbers.
+constexpr int DrawListColumns = 9;
+
+// The draws of the Drawn Numbers list as they are edited before a save, in a cell store
+// laid out as the window's grid shows it: row d - 1 is draw d, column 0 its number, 1 its
+// date, 2 on its numbers in ball order (the last the bonus ball). An empty list is one
+// empty row, which the first draw added takes. Beside the cells, the list records what
+// changed in each draw since the last load or save.
+class TDrawList {
+public:
+    TDrawList();
+    TDrawList(const TDrawList &) = delete;
+    TDrawList &operator=(const TDrawList &) = delete;
+
+    // The cells, for a grid to show. Changes made here bypass the records of changes.
+    TCellStore &Store() { return store_; }
+    const TCellStore &Store() const { return store_; }
+    // The draws alone (no row while the list is empty), as Save and Export read them.
+    const TCellSource &Cells() const { return draws_; }
+
+    // Draws in the list; 0 while it is the one empty row.
+    int DrawCount() const;
+    // Numbers per draw, as of the last load.
+    int PerDraw() const { return perDraw_; }
+    // Draws in the list at the last load or save.
+    int LoadedCount() const { return loaded_; }
+
+    // The list becomes the results' draws, perDraw numbers each (at most seven), with
+    // nothing changed.
+    void Load(const TIntegerGrid *results, int perDraw);
+    // The list was saved: nothing is changed any more.
+    void MarkSaved();
+
+    // Appends the next draw, with its number and date and no numbers, and returns it; 0 when
+    // the calendar has no further draw. Its change is recorded when its numbers are entered.
+    int AddDraw();
+    // Takes off the draw AddDraw appended while its numbers were not entered; the list is
+    // as it was before (an empty list is empty again).
+    void CancelAdd();
+    // Writes count numbers into a draw's columns from 2 on: a draw just added becomes typed,
+    // any other changed where the numbers differ from its own. False for no such draw.
+    bool EnterDraw(int draw, const int16_t *numbers, int count);
+    // Removes the last draw; a list of one draw keeps it. False when nothing was removed.
+    bool DeleteLastDraw();
+
+    // Adds the draws up to draw `count` past the list's end, each with its number and date
+    // and zeros for its numbers, as a draw missing from the file reads; no change is
+    // recorded for them. Nothing for a count within the list or past the calendar.
+    void ExtendTo(int count);
+    // Writes count numbers of an imported draw into its columns from 2 on, a draw the list
+    // holds (ExtendTo first); recorded as imported where the numbers differ. False for no
+    // such draw.
+    bool ImportDraw(int draw, const int16_t *numbers, int count);
+
+    // What happened to a draw since the last load or save (0 for none, and for no draw).
+    TDrawChanges Changes(int draw) const;
+    // Anything changed since the last load or save.
+    bool Modified() const;
+
+private:
+    // The list's rows up to its draw count.
+    class TDraws : public TCellSource {
+    public:
+        explicit TDraws(const TDrawList &list) : list_(list) {}
+        int RowCount() const override { return list_.DrawCount(); }
+        QString CellText(int column, int row) const override { return list_.store_.Cells(column, row); }
+        bool CellNumber(int column, int row, uint32_t &value) const override
+        {
+            return list_.store_.CellNumber(column, row, value);
+        }
+        int RowNumbers(int firstColumn, int count, int row, uint32_t *values) const override
+        {
+            return list_.store_.RowNumbers(firstColumn, count, row, values);
+        }
+
+    private:
+        const TDrawList &list_;
+    };
+
+    // The row holds exactly these numbers (their own texts) from column 2 on.
+    bool Holds(int row, const int16_t *numbers, int count) const;
+    void WriteNumbers(int row, const int16_t *numbers, int count);
+
+    TCellStore store_;
+    TDraws draws_{*this};
+    std::vector<TDrawChanges> changes_;  // by draw number, 0 unused
+    int perDraw_ = 7;
+    int loaded_ = 0;
+    int added_ = 0;                  // the draw AddDraw appended, until entered or taken off
+    TDrawChanges addedChanges_ = 0;  // its changes before (it may have been deleted)
+};
