@@ -1,5 +1,7 @@
 #include "views/Numbers.h"
 
+#include "base/Convert.h"
+#include "base/Handler.h"
 #include "controls/Rptgrid.h"
 #include "controls/Ticket.h"
 #include "data/csv_import.h"
@@ -7,7 +9,6 @@
 #include "data/import_merge.h"
 #include "data/results_file.h"
 #include "platform/Buttons.h"
-#include "base/Convert.h"
 #include "platform/Dialogs.h"
 #include "platform/Header.h"
 #include "platform/Help.h"
@@ -278,6 +279,41 @@ void Tfrm_numbers::LayoutColumns()
 void Tfrm_numbers::FillNumbersGrid()
 {
     draws_.Load(DrawResults, EffectiveNumbersPerDraw());
+    SetModifiedMark(HasUnsavedWork());
+}
+
+bool Tfrm_numbers::HasUnsavedWork() const
+{
+    return draws_.Modified() || Editing();
+}
+
+QString Tfrm_numbers::UnsavedFileName() const
+{
+    return ResultsFileName;
+}
+
+bool Tfrm_numbers::SaveUnsavedWork()
+{
+    if (Editing())
+        btn_acceptClick();
+    if (Editing())
+        return false;  // the draw was refused, with its reason
+    bool saved = false;
+    RunHandler([&] {
+        btn_saveClick();
+        saved = true;
+    });
+    return saved;
+}
+
+void Tfrm_numbers::DiscardUnsavedWork()
+{
+    if (Editing())
+        btn_noacceptClick();
+    // The list as the file holds it.
+    FillNumbersGrid();
+    grid_numbers->SetRow(std::max(0, grid_numbers->RowCount() - 1));
+    grid_numbersClick();
 }
 
 void Tfrm_numbers::grid_numbersClick()
@@ -332,6 +368,7 @@ void Tfrm_numbers::SetEditing(bool editing)
     btn_add->SetEnabled(!editing);
     btn_edit->SetEnabled(!editing && any);
     grid_numbers->SetEnabled(!editing);
+    SetModifiedMark(HasUnsavedWork());
     // The keyboard goes where the work is: the ticket while editing, the list after.
     if (isVisible()) {
         if (editing)
@@ -424,6 +461,7 @@ void Tfrm_numbers::btn_saveClick()
 {
     const bool backupKept = SaveResults(draws_.Cells());
     draws_.MarkSaved();
+    SetModifiedMark(HasUnsavedWork());
     LoadResults();
     if (!backupKept)
         ShowMessageOnce(FormatMessage(QStringLiteral("The changes are saved, but the old file could not be kept as %s."),
@@ -442,6 +480,7 @@ void Tfrm_numbers::MergeDraws(const std::vector<TImportedDraw> &draws)
         FillNumbersGrid();
     }
     const int newest = MergeImportedDraws(draws_, draws);
+    SetModifiedMark(HasUnsavedWork());
     if (newest == 0)
         return;
     if (grid_numbers->Row() == newest - 1)

@@ -3,6 +3,7 @@
 #include "controls/Exportable.h"
 #include "data/draw_list.h"
 #include "platform/Form.h"
+#include "views/UnsavedWork.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -22,7 +23,7 @@ class QLabel;
 // where results are entered, changed and saved. The list (a TDrawList the window owns,
 // grid_numbers its view) is an editable copy of the results; the ticket shows the
 // selected draw and takes the numbers while editing.
-class Tfrm_numbers : public TForm, public IExportable {
+class Tfrm_numbers : public TForm, public IExportable, public IUnsavedWork {
     Q_OBJECT
 public:
     explicit Tfrm_numbers(QWidget *parent = nullptr);
@@ -61,6 +62,12 @@ public:
     // selected. Save writes them. Fills the list from the results first if it was not
     // filled yet.
     void MergeDraws(const std::vector<TImportedDraw> &draws);
+
+    // The list differs from LOTNUM.INI or a draw is being entered.
+    bool HasUnsavedWork() const override;
+    QString UnsavedFileName() const override;
+    bool SaveUnsavedWork() override;
+    void DiscardUnsavedWork() override;
 
     // The list as Export writes it, under the header's titles.
     TExportTable ExportTable() const override;
