@@ -7,6 +7,7 @@
 #include "base/Convert.h"
 #include "controls/Ticket.h"
 #include "data/guesses.h"
+#include "data/recovery.h"
 #include "platform/Buttons.h"
 #include "platform/StdCtrls.h"
 #include "platform/StringGrid.h"
@@ -84,6 +85,8 @@ TEST_F(UnsavedWorkTest, ExitAsksAboutUnsavedGuessesAndDoesAsAnswered)
         if (c.answer == mrCancel) {
             EXPECT_TRUE(frm_guesses->HasUnsavedWork());
         }
+        // The run ends here unanswered, as a killed one: the next case starts without its record.
+        RemoveRecovery(dir.FilePath(GuessesFileName));
         TearDown();
         SetUp();
     }
