@@ -18,7 +18,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QUndoCommand>
@@ -60,6 +62,35 @@ auto RedrawAtEnd(TLotteryTicket *ticket)
 {
     return qScopeGuard([ticket] { ticket->SetDrawEnabled(true); });
 }
+
+// The window's undo keys in a text box undo its typing. QLineEdit alone takes only its
+// platform's keys: the Linux desktops' have no Ctrl+Y for redo, which would then reach the
+// window's redo from inside the box. Taken here, the three keys do the same everywhere.
+class TBoxUndoKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QKeyCombination c = key->keyCombination();
+        const bool undo = c == (Qt::CTRL | Qt::Key_Z);
+        const bool redo = c == (Qt::CTRL | Qt::SHIFT | Qt::Key_Z) || c == (Qt::CTRL | Qt::Key_Y);
+        auto *box = qobject_cast<QLineEdit *>(watched);
+        if ((!undo && !redo) || !box)
+            return false;
+        if (event->type() == QEvent::ShortcutOverride)
+            event->accept();
+        else if (undo)
+            box->undo();
+        else
+            box->redo();
+        return true;
+    }
+};
 
 // One Accept or Delete: the list before and after it. The window is already in the after
 // state when the step is pushed.
@@ -251,6 +282,9 @@ Tfrm_guesses::Tfrm_guesses(QWidget *parent) : TForm(parent)
     act_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     act_redo = new QAction(QStringLiteral("Redo"), this);
     act_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    auto *boxKeys = new TBoxUndoKeys(this);
+    txt_date->installEventFilter(boxKeys);
+    txt_weeks->installEventFilter(boxKeys);
     for (QAction *a : {act_undo, act_redo}) {
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(a);
@@ -891,8 +925,8 @@ void Tfrm_guesses::AfterStep()
     }
     // Steps since the save; where the saved state is no longer on the stack (undone past,
     // then a new step), every step there is.
-    const int clean0 = undo_->cleanIndex();
-    const int steps = clean0 >= 0 ? std::abs(undo_->index() - clean0) : undo_->index();
+    const int cleanAt = undo_->cleanIndex();
+    const int steps = cleanAt >= 0 ? std::abs(undo_->index() - cleanAt) : undo_->index();
     try {
         WriteRecovery(DataFilePath(), std::max(1, steps + restoredChanges_), RecoveryLines());
     } catch (const Exception &e) {

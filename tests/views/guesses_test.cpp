@@ -766,7 +766,7 @@ TEST_F(GuessesWindow, UndoAndRedoStepThroughAcceptAndDeleteAcrossASave)
 }
 
 // The date and Wks boxes take the undo and redo keys before the window's shortcuts see
-// them (QLineEdit accepts their ShortcutOverride): the box's text is undone, the list not.
+// them (they accept the keys' ShortcutOverride): the box's text is undone, the list not.
 TEST_F(GuessesWindow, TheDateAndWksBoxesKeepTheUndoKeys)
 {
     Open(GuessesOf({GuessA}));
