@@ -98,6 +98,16 @@ TStoredGuesses ParseGuessEntries(const std::vector<std::pair<QString, QString>> 
     return out;
 }
 
+bool ParseGuessValues(const QStringList &values, int perDraw, std::vector<TGuessRow> &rows)
+{
+    TStoredGuesses parsed;
+    for (const QString &value : values)
+        if (!ParseGuessEntry(QString(), value, perDraw, parsed))
+            return false;
+    rows = std::move(parsed.Guesses);
+    return true;
+}
+
 TStoredGuesses ReadGuesses(TIniFile &ini, int perDraw)
 {
     // Key names are not used: every line of the section is one stored value, so that

@@ -60,6 +60,9 @@ struct TStoredGuesses {
 // perDraw: the effective NumbersPerDraw, so a guess has perDraw + 1 fields.
 TStoredGuesses ReadGuesses(TIniFile &ini, int perDraw);
 TStoredGuesses ParseGuessEntries(const std::vector<std::pair<QString, QString>> &entries, int perDraw);
+// The guesses of stored values as GuessValue writes them (a recovery record's lines), Draw
+// worked out; false, and nothing in rows, when one of them is no guess of this game.
+bool ParseGuessValues(const QStringList &values, int perDraw, std::vector<TGuessRow> &rows);
 // Replaces the section with the values as keys 1, 2, ... in order (the caller writes the file).
 void WriteGuesses(TIniFile &ini, const std::vector<QString> &values);
 // Replaces the section with the list as it now is; origins[r] is the index in stored.Guesses

@@ -352,6 +352,11 @@ void Tfrm_mdi::FormActivate()
     // What the file held that is no draw: once, after the load, over the list.
     if (!LoadProblems().Empty())
         MessageDlg(LoadProblems().Message(), mtWarning, mbOK);
+    // Work a killed or crashed run left unsaved, once the results are in.
+    OfferRecovery({.Guesses = [] {
+        ShowChildWindow(frm_guesses);
+        return frm_guesses.data();
+    }});
 }
 
 void Tfrm_mdi::FormDestroy()

@@ -2,6 +2,7 @@
 
 #include "controls/Ticket.h"
 #include "data/guesses.h"
+#include "data/recovery.h"
 #include "data/results_file.h"
 #include "platform/Application.h"
 #include "platform/Buttons.h"
@@ -14,11 +15,18 @@
 #include "platform/StdCtrls.h"
 #include "platform/StringGrid.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QUndoCommand>
+#include <QUndoStack>
 #include <algorithm>
+#include <cstdlib>
 
 QPointer<Tfrm_guesses> frm_guesses;
 
@@ -54,6 +62,58 @@ auto RedrawAtEnd(TLotteryTicket *ticket)
 {
     return qScopeGuard([ticket] { ticket->SetDrawEnabled(true); });
 }
+
+// The window's undo keys in a text box undo its typing. QLineEdit alone takes only its
+// platform's keys: the Linux desktops' have no Ctrl+Y for redo, which would then reach the
+// window's redo from inside the box. Taken here, the three keys do the same everywhere.
+class TBoxUndoKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QKeyCombination c = key->keyCombination();
+        const bool undo = c == (Qt::CTRL | Qt::Key_Z);
+        const bool redo = c == (Qt::CTRL | Qt::SHIFT | Qt::Key_Z) || c == (Qt::CTRL | Qt::Key_Y);
+        auto *box = qobject_cast<QLineEdit *>(watched);
+        if ((!undo && !redo) || !box)
+            return false;
+        if (event->type() == QEvent::ShortcutOverride)
+            event->accept();
+        else if (undo)
+            box->undo();
+        else
+            box->redo();
+        return true;
+    }
+};
+
+// One Accept or Delete: the list before and after it. The window is already in the after
+// state when the step is pushed.
+class TListStep : public QUndoCommand {
+public:
+    TListStep(Tfrm_guesses *window, const QString &text, Tfrm_guesses::TListState before,
+              Tfrm_guesses::TListState after)
+        : QUndoCommand(text), window_(window), before_(std::move(before)), after_(std::move(after))
+    {
+    }
+    void undo() override { window_->ShowList(before_); }
+    void redo() override
+    {
+        if (pushed_)
+            window_->ShowList(after_);
+        pushed_ = true;
+    }
+
+private:
+    Tfrm_guesses *window_;
+    Tfrm_guesses::TListState before_, after_;
+    bool pushed_ = false;
+};
 
 } // namespace
 
@@ -217,6 +277,21 @@ Tfrm_guesses::Tfrm_guesses(QWidget *parent) : TForm(parent)
     // Tab goes date, Wks, ticket, tick, cross while a guess is entered, and on to the list and
     // the buttons: in the order of creation the ticket came before the date box, and Tab
     // from Wks stopped on the form itself.
+    undo_ = new QUndoStack(this);
+    act_undo = new QAction(QStringLiteral("Undo"), this);
+    act_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    act_redo = new QAction(QStringLiteral("Redo"), this);
+    act_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    auto *boxKeys = new TBoxUndoKeys(this);
+    txt_date->installEventFilter(boxKeys);
+    txt_weeks->installEventFilter(boxKeys);
+    for (QAction *a : {act_undo, act_redo}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+    }
+    connect(act_undo, &QAction::triggered, this, [this] { RunHandler([this] { UndoKey(); }); });
+    connect(act_redo, &QAction::triggered, this, [this] { RunHandler([this] { RedoKey(); }); });
+
     QWidget *const order[] = {txt_date, txt_weeks, ticket_guesses, btn_accept, btn_noaccept,
                              grid_guesses, btn_add, btn_delete, btn_check, btn_save};
     for (size_t i = 1; i < std::size(order); ++i)
@@ -260,6 +335,11 @@ void Tfrm_guesses::FormCreate()
 }
 
 void Tfrm_guesses::FormShow()
+{
+    EnsureLoaded();
+}
+
+void Tfrm_guesses::EnsureLoaded()
 {
     if (Loaded)
         return;
@@ -309,6 +389,8 @@ void Tfrm_guesses::LoadGuesses()
     stored_ = TStoredGuesses();
     origins_.clear();
     readFailed_ = false;
+    undo_->clear();
+    restoredChanges_ = 0;
     grid_guesses->SetRowCount(1);
     for (int c = 0; c < grid_guesses->ColCount(); ++c)
         grid_guesses->SetCell(c, 0, QString());
@@ -383,7 +465,14 @@ void Tfrm_guesses::DiscardUnsavedWork()
 {
     if (Adding)
         btn_noacceptClick();
+    // Back to the file's list where the stack still leads there.
+    if (undo_->cleanIndex() >= 0)
+        undo_->setIndex(undo_->cleanIndex());
+    else
+        undo_->setClean();
+    restoredChanges_ = 0;
     SetModified(false);
+    RemoveRecovery(DataFilePath());
 }
 
 void Tfrm_guesses::SetEditing(bool editing)
@@ -476,6 +565,7 @@ void Tfrm_guesses::RemoveCurrentRow()
 
 void Tfrm_guesses::btn_addClick()
 {
+    beforeEntry_ = CaptureList();
     ++GuessCount;
     Adding = true;
     ticket_guesses->SetDrawEnabled(false);
@@ -589,8 +679,8 @@ void Tfrm_guesses::btn_acceptClick()
     grid_guesses->SetRow(0);
     grid_guesses->SetRow(row);
     SetEditing(false);
-    SetModified(true);
     SelectedRow = -1;
+    PushStep(QStringLiteral("Add guess"), std::move(beforeEntry_));
 }
 
 void Tfrm_guesses::btn_noacceptClick()
@@ -622,6 +712,7 @@ void Tfrm_guesses::btn_deleteClick()
 {
     if (MessageDlg(QStringLiteral("delete this row?"), mtConfirmation, mbYes | mbNo) != mrYes)
         return;
+    TListState before = CaptureList();
     EraseOrigin();
     if (GuessCount > 1) {
         RemoveCurrentRow();
@@ -631,9 +722,9 @@ void Tfrm_guesses::btn_deleteClick()
             grid_guesses->SetCell(c, grid_guesses->Row(), QString());
     }
     --GuessCount;
-    SetModified(true);
     SetEditing(false);
     ReloadCurrentRow();
+    PushStep(QStringLiteral("Delete guess"), std::move(before));
 }
 
 void Tfrm_guesses::btn_saveClick()
@@ -649,7 +740,10 @@ void Tfrm_guesses::btn_saveClick()
         rows.push_back(GuessOfRow(r));
     WriteGuessList(*ini, stored_, rows, origins_);
     const bool backupKept = ini->UpdateFile(TBackup::Keep);
+    undo_->setClean();
+    restoredChanges_ = 0;
     SetModified(false);
+    RemoveRecovery(DataFilePath());
     if (!backupKept)
         ShowMessageOnce(FormatMessage(QStringLiteral("The changes are saved, but the old file could not be kept as %s."),
                                       BackupName(QFileInfo(ini->FileName()).absoluteFilePath())));
@@ -762,4 +856,133 @@ TExportTable Tfrm_guesses::ExportTable() const
     for (int i = 0; i < head_guesses->SectionCount() && i < grid_guesses->ColCount(); ++i)
         titles << head_guesses->SectionText(i);
     return GridExportTable(*grid_guesses, titles);
+}
+
+Tfrm_guesses::TListState Tfrm_guesses::CaptureList() const
+{
+    TListState state;
+    const int columns = grid_guesses->ColCount();
+    for (int r = 0; r < GuessCount; ++r) {
+        QStringList cells;
+        for (int c = 0; c < columns; ++c)
+            cells << grid_guesses->Cells(c, r);
+        state.Rows.push_back(std::move(cells));
+    }
+    state.Origins = origins_;
+    state.Row = grid_guesses->Row();
+    return state;
+}
+
+void Tfrm_guesses::ShowList(const TListState &state)
+{
+    GuessCount = static_cast<int>(state.Rows.size());
+    const int rows = std::max(GuessCount, 1);
+    grid_guesses->SetRowCount(rows);
+    const int columns = grid_guesses->ColCount();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            grid_guesses->SetCell(c, r, r < GuessCount ? state.Rows[static_cast<size_t>(r)].value(c) : QString());
+    origins_ = state.Origins;
+    grid_guesses->SetRow(std::clamp(state.Row, 0, rows - 1));
+    SetEditing(false);
+    ReloadCurrentRow();
+}
+
+void Tfrm_guesses::PushStep(const QString &text, TListState before)
+{
+    undo_->push(new TListStep(this, text, std::move(before), CaptureList()));
+    AfterStep();
+}
+
+void Tfrm_guesses::UndoKey()
+{
+    if (Adding) {
+        btn_noacceptClick();
+        return;
+    }
+    if (!undo_->canUndo())
+        return;
+    undo_->undo();
+    AfterStep();
+}
+
+void Tfrm_guesses::RedoKey()
+{
+    if (Adding || !undo_->canRedo())
+        return;
+    undo_->redo();
+    AfterStep();
+}
+
+void Tfrm_guesses::AfterStep()
+{
+    const bool clean = undo_->isClean();
+    SetModified(!clean);
+    if (clean) {
+        restoredChanges_ = 0;
+        RemoveRecovery(DataFilePath());
+        return;
+    }
+    // Steps since the save; where the saved state is no longer on the stack (undone past,
+    // then a new step), every step there is.
+    const int cleanAt = undo_->cleanIndex();
+    const int steps = cleanAt >= 0 ? std::abs(undo_->index() - cleanAt) : undo_->index();
+    try {
+        WriteRecovery(DataFilePath(), std::max(1, steps + restoredChanges_), RecoveryLines());
+    } catch (const Exception &e) {
+        // The step stands; only its safety copy is missing. Once a run: it would come at every step.
+        ShowMessageOnce(e.Message() + QStringLiteral("\n\nThe unsaved guesses are kept in the list until you save them."));
+    }
+}
+
+QString Tfrm_guesses::DataFilePath()
+{
+    return ExeDirectory() + GuessesFileName;
+}
+
+bool Tfrm_guesses::RecoveryReadable(const QStringList &lines)
+{
+    std::vector<TGuessRow> rows;
+    return ParseGuessValues(lines, EffectiveNumbersPerDraw(), rows);
+}
+
+QStringList Tfrm_guesses::RecoveryLines() const
+{
+    QStringList lines;
+    for (int r = 0; r < GuessCount; ++r)
+        lines << GuessValue(GuessOfRow(r));
+    return lines;
+}
+
+void Tfrm_guesses::RestoreGuesses(const TRecoveryRecord &record)
+{
+    EnsureLoaded();
+    if (Adding)
+        btn_noacceptClick();
+    std::vector<TGuessRow> rows;
+    if (!ParseGuessValues(record.Lines, EffectiveNumbersPerDraw(), rows))
+        return;
+    TListState before = CaptureList();
+    // A guess the file still holds as it is stays that guess: Save keeps its line.
+    std::vector<bool> taken(stored_.Guesses.size(), false);
+    TListState after;
+    for (const TGuessRow &g : rows) {
+        QStringList cells{g.Date, g.Wks, g.Draw};
+        for (const QString &n : g.Numbers)
+            cells << n;
+        while (cells.size() < grid_guesses->ColCount())
+            cells << QString();
+        after.Rows.push_back(std::move(cells));
+        int origin = -1;
+        const QString value = GuessValue(g);
+        for (size_t i = 0; i < stored_.Guesses.size() && origin < 0; ++i)
+            if (!taken[i] && GuessValue(stored_.Guesses[i]) == value) {
+                taken[i] = true;
+                origin = static_cast<int>(i);
+            }
+        after.Origins.push_back(origin);
+    }
+    ShowList(after);
+    restoredChanges_ = std::max(0, record.Changes - 1);
+    PushStep(QStringLiteral("Restore unsaved guesses"), std::move(before));
 }

@@ -17,6 +17,9 @@ class THeader;
 class TBitBtn;
 class TEdit;
 class TLotteryTicket;
+class QAction;
+class QUndoStack;
+struct TRecoveryRecord;
 
 // The Guesses window: the user's own picks, each played from a start date for a number
 // of draws, listed with the numbers that came up framed in red, saved to GUESSES.INI
@@ -43,6 +46,10 @@ public:
     TStringGrid *grid_edit = nullptr;
     THeader *head_guesses = nullptr;
     TStringGrid *grid_guesses = nullptr;
+    // Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y: shortcuts of the window and its controls. The date
+    // and Wks boxes keep the keys for their own undo.
+    QAction *act_undo = nullptr;
+    QAction *act_redo = nullptr;
 
     // Guesses in the list; the grid keeps one empty row while there are none.
     int GuessCount = 0;
@@ -89,6 +96,36 @@ public:
     // Sets Modified and the caption's mark with it.
     void SetModified(bool modified);
 
+    // Each Accept and each Delete is one step of the stack; its clean state is the list as
+    // the file holds it (at load and at each Save).
+    QUndoStack *UndoStack() const { return undo_; }
+    // Ctrl+Z: an open entry is cancelled first, as the cross does; otherwise the last step
+    // is undone. Ctrl+Shift+Z (Ctrl+Y) redoes one, never while an entry is open.
+    void UndoKey();
+    void RedoKey();
+
+    // GUESSES.INI beside the program; its recovery record is named after it.
+    static QString DataFilePath();
+    // Whether a recovery record's lines are guesses this window can list.
+    static bool RecoveryReadable(const QStringList &lines);
+    // The record's lines: every listed guess's value as Save writes a new one, in list order.
+    QStringList RecoveryLines() const;
+    // Lists the record's guesses in place of the list as one step, unsaved (it can be
+    // undone back to the file's list); an open entry is cancelled first. Nothing is saved.
+    void RestoreGuesses(const TRecoveryRecord &record);
+
+    // The list as a step restores it: every cell of the listed rows, what each row was read
+    // as, the current row.
+    struct TListState {
+        std::vector<QStringList> Rows;
+        std::vector<int> Origins;
+        int Row = 0;
+    };
+    TListState CaptureList() const;
+    // Shows a state as the window does after Accept or Delete: the list, and the current
+    // row on the edit row and the ticket.
+    void ShowList(const TListState &state);
+
 protected:
     void FormCreate() override;
     void FormShow() override;
@@ -102,6 +139,11 @@ private:
     bool JackpotDialogue();
     int NumberColumns() const; // NumbersPerDraw - 1
     int WinColumn() const;     // NumbersPerDraw + 2
+    void EnsureLoaded();
+    void PushStep(const QString &text, TListState before);
+    // After a step, an undo or a redo: Modified follows the stack, and the recovery record
+    // is written while the list differs from the file, removed once it is the file's again.
+    void AfterStep();
 
     std::vector<QString> kept_;
     // The section as read, and per list row the guess of it the row was read as (-1 for
@@ -110,6 +152,12 @@ private:
     TStoredGuesses stored_;
     std::vector<int> origins_;
     bool readFailed_ = false;
+
+    QUndoStack *undo_ = nullptr;
+    // The list as it was when Add opened the entry: Accept's step starts from it.
+    TListState beforeEntry_;
+    // Changes a restored record counted beyond its one step, until the next Save.
+    int restoredChanges_ = 0;
 };
 
 extern QPointer<Tfrm_guesses> frm_guesses;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+
+class Tfrm_guesses;
 
 // A window whose work may not be written to its file yet: changes since the last save or
 // load, or an entry begun and not yet accepted.
@@ -26,3 +29,15 @@ bool ConfirmEndOfWork();
 // the user, as ConfirmEndOfWork; without it nothing is written and the session may end.
 // False asks the session manager not to end the session.
 bool AnswerEndOfSession(bool mayAskUser);
+
+// How the offer at start opens the windows whose records it restores (the shell's
+// ShowChildWindow): each gives its window created, loaded and in front.
+struct TRecoveryOpeners {
+    std::function<Tfrm_guesses *()> Guesses;
+};
+
+// At start, after the results are loaded: for each data file with a recovery record (the
+// results' first, then the guesses'), asks whether to restore its unsaved changes, saying
+// when the file changed since. Yes opens the window and lists the changes there unsaved; No
+// removes the record. A record that cannot be read is not offered and stays as it is.
+void OfferRecovery(const TRecoveryOpeners &open);

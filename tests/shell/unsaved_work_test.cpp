@@ -7,6 +7,7 @@
 #include "base/Convert.h"
 #include "controls/Ticket.h"
 #include "data/guesses.h"
+#include "data/recovery.h"
 #include "platform/Buttons.h"
 #include "platform/StdCtrls.h"
 #include "platform/StringGrid.h"
@@ -18,6 +19,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
+#include <QUndoStack>
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -84,6 +87,8 @@ TEST_F(UnsavedWorkTest, ExitAsksAboutUnsavedGuessesAndDoesAsAnswered)
         if (c.answer == mrCancel) {
             EXPECT_TRUE(frm_guesses->HasUnsavedWork());
         }
+        // The run ends here unanswered, as a killed one: the next case starts without its record.
+        RemoveRecovery(dir.FilePath(GuessesFileName));
         TearDown();
         SetUp();
     }
@@ -192,6 +197,133 @@ TEST_F(UnsavedWorkTest, TheJackpotsEndingAsksAboutUnsavedWork)
         else
             EXPECT_EQ(dir.Read(GuessesFileName), "[guessed numbers]\r\n1=19/11/1994:1:1:2:3:4:5:6:\r\n2=15/03/97:1:7:14:21:28:35:42:\r\n"
                                                  "3=19/11/1994:1:1:2:3:4:5:6:\r\n");
+    }
+}
+
+// A run killed after an Accept or a Delete: the next start offers the record (Yes and No,
+// saying how many changes); Yes opens the window with the guesses listed, unsaved, and one
+// Ctrl+Z back to the file's list; No removes the record and the list is the file's.
+TEST_F(UnsavedWorkTest, AKilledRunsGuessesAreOfferedAtTheNextStart)
+{
+    const QByteArray two = "[guessed numbers]\r\n1=19/11/1994:2:1:2:3:4:5:6: cafe\r\n2=26/11/1994:1:7:8:9:10:11:12:\r\n";
+    const QString a = "19/11/1994:2:1:2:3:4:5:6:", b = "26/11/1994:1:7:8:9:10:11:12:", c = "15/03/97:1:7:14:21:28:35:42:";
+    struct Case {
+        const char *name;
+        bool accept;  // else a delete of the first guess
+        TModalResult answer;
+    };
+    for (const Case k : {Case{"accept, restore", true, mrYes}, Case{"accept, discard", true, mrNo},
+                         Case{"delete, restore", false, mrYes}, Case{"delete, discard", false, mrNo}}) {
+        SCOPED_TRACE(k.name);
+        OpenGuesses(two);
+        const auto stepAndDie = [&] {
+            if (k.accept) {
+                EnterGuess(true);
+            } else {
+                dialogs.Answer(mrYes);
+                Click(frm_guesses->btn_delete);
+            }
+            std::raise(SIGKILL);
+        };
+        GTEST_FLAG_SET(death_test_style, "fast");
+        EXPECT_EXIT(stepAndDie(), ::testing::KilledBySignal(SIGKILL), "");
+        const QStringList unsaved = k.accept ? QStringList{a, c, b} : QStringList{b};
+        ASSERT_TRUE(QFileInfo::exists(RecoveryName(dir.FilePath(GuessesFileName))));
+
+        // The next start, over the same folder.
+        TearDown();
+        SetUp();
+        dialogs.Answer(k.answer);
+        ShowMain();
+        ASSERT_EQ(dialogs.Count(), 1);
+        EXPECT_TRUE(dialogs.Boxes()[0].text.startsWith("Restore 1 unsaved change to GUESSES.INI from "))
+            << dialogs.Boxes()[0].text.toStdString();
+        EXPECT_FALSE(dialogs.Boxes()[0].text.contains("has changed"));
+        EXPECT_EQ(dialogs.Boxes()[0].type, mtConfirmation);
+        EXPECT_EQ(dialogs.Boxes()[0].buttons, mbYes | mbNo);
+        EXPECT_EQ(dir.Read(GuessesFileName), two);
+        if (k.answer == mrYes) {
+            ASSERT_NE(frm_guesses, nullptr);
+            EXPECT_EQ(frm_guesses->RecoveryLines(), unsaved);
+            EXPECT_TRUE(frm_guesses->Modified);
+            EXPECT_TRUE(frm_guesses->SubWindow()->isWindowModified());
+            EXPECT_EQ(ReadRecovery(dir.FilePath(GuessesFileName))->Lines, unsaved);
+            QTest::keyClick(frm_guesses->grid_guesses, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(frm_guesses->RecoveryLines(), (QStringList{a, b}));
+            EXPECT_FALSE(frm_guesses->Modified);
+            EXPECT_FALSE(QFileInfo::exists(RecoveryName(dir.FilePath(GuessesFileName))));
+            // Redone and saved: the guess the record kept as the file holds it keeps its line.
+            QTest::keyClick(frm_guesses->grid_guesses, Qt::Key_Y, Qt::ControlModifier);
+            Click(frm_guesses->btn_save);
+            EXPECT_EQ(dir.Read(GuessesFileName),
+                      k.accept ? "[guessed numbers]\r\n1=19/11/1994:2:1:2:3:4:5:6: cafe\r\n2=15/03/97:1:7:14:21:28:35:42:\r\n"
+                                 "3=26/11/1994:1:7:8:9:10:11:12:\r\n"
+                               : "[guessed numbers]\r\n1=26/11/1994:1:7:8:9:10:11:12:\r\n");
+        } else {
+            EXPECT_EQ(frm_guesses, nullptr);
+            EXPECT_FALSE(QFileInfo::exists(RecoveryName(dir.FilePath(GuessesFileName))));
+            frm_mdi->mnu_guesses->trigger();
+            EXPECT_EQ(frm_guesses->RecoveryLines(), (QStringList{a, b}));
+            EXPECT_FALSE(frm_guesses->HasUnsavedWork());
+        }
+        TearDown();
+        SetUp();
+        dialogs.Clear();
+    }
+}
+
+// A record over a file changed since is offered with that said and applied only on Yes. A
+// damaged one, or one whose lines are no guesses of this game, is not offered and stays.
+TEST_F(UnsavedWorkTest, TheOfferSaysWhenTheFileChangedAndLeavesADamagedRecordAlone)
+{
+    const QString data = dir.FilePath(GuessesFileName);
+    const QByteArray changed = "[guessed numbers]\r\n1=26/11/1994:1:7:8:9:10:11:12:\r\n";
+    const QStringList lines{"19/11/1994:2:1:2:3:4:5:6:", "15/03/97:1:7:14:21:28:35:42:"};
+    for (const TModalResult answer : {mrNo, mrYes}) {
+        SCOPED_TRACE(answer);
+        dir.Write(ResultsFileName, FileOf(SampleDraws(5)));
+        dir.Write(GuessesFileName, OneGuess);
+        WriteRecovery(data, 4, lines);
+        dir.Write(GuessesFileName, changed);
+        dialogs.Answer(answer);
+        ShowMain();
+        ASSERT_EQ(dialogs.Count(), 1);
+        EXPECT_TRUE(dialogs.LastText().startsWith("Restore 4 unsaved changes to GUESSES.INI from "));
+        EXPECT_TRUE(dialogs.LastText().contains("GUESSES.INI has changed since these changes were made"));
+        EXPECT_EQ(dir.Read(GuessesFileName), changed);
+        if (answer == mrNo) {
+            EXPECT_EQ(frm_guesses, nullptr);
+            EXPECT_FALSE(QFileInfo::exists(RecoveryName(data)));
+        } else {
+            ASSERT_NE(frm_guesses, nullptr);
+            EXPECT_EQ(frm_guesses->RecoveryLines(), lines);
+            EXPECT_TRUE(frm_guesses->HasUnsavedWork());
+            // Now based on the file as it is, still counting the changes restored.
+            const auto record = ReadRecovery(data);
+            ASSERT_TRUE(record.has_value());
+            EXPECT_TRUE(BaseMatches(*record, data));
+            EXPECT_EQ(record->Changes, 4);
+        }
+        TearDown();
+        SetUp();
+        dialogs.Clear();
+    }
+
+    dir.Write(GuessesFileName, OneGuess);
+    for (const QByteArray &damaged :
+         {QByteArray("[recovery]\nbase size=5\n"),
+          QByteArray("[recovery]\nbase size=-1\nbase sha256=\nwritten=2026-12-25T14:02:00\nchanges=1\n[work]\nhello\n"),
+          QByteArray("[recovery]\nbase size=-1\nbase sha256=\nwritten=2026-12-25T14:02:00\nchanges=1\n[work]\n"
+                     "19/11/1994:2:1:2:3:4:5:\n")}) {
+        SCOPED_TRACE(damaged.toStdString());
+        dir.Write(RecoveryName(GuessesFileName), damaged);
+        ShowMain();
+        EXPECT_EQ(dialogs.Count(), 0);
+        EXPECT_EQ(frm_guesses, nullptr);
+        frm_mdi->mnu_guesses->trigger();
+        EXPECT_EQ(dir.Read(RecoveryName(GuessesFileName)), damaged);
+        TearDown();
+        SetUp();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "controls/Ticket.h"
 #include "data/draw_calendar.h"
 #include "data/guesses.h"
+#include "data/recovery.h"
 #include "data/results_file.h"
 #include "platform/Application.h"
 #include "platform/Buttons.h"
@@ -16,7 +17,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QTest>
+#include <QUndoStack>
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <ostream>
@@ -641,7 +644,9 @@ TEST_F(GuessesWindow, CallingTheBluffEndsTheProgramAtOnceAndSavesNothing)
     EXPECT_EQ(dir.Read(GuessesFileName), guesses);
     EXPECT_EQ(dir.Read(ResultsFileName), results);
     EXPECT_EQ(QFileInfo(dir.FilePath(GuessesFileName)).lastModified(), stamp);
-    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files).size(), 2);
+    // Nothing beside the files and the record the delete left.
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{GuessesFileName, RecoveryName(GuessesFileName), ResultsFileName}));
 }
 
 TEST_F(GuessesWindow, ASmallerGameHasFewerNumbersPerGuess)
@@ -680,4 +685,219 @@ TEST_F(GuessesWindow, ASmallerGameHasFewerNumbersPerGuess)
     Click(w->btn_save);
     EXPECT_EQ(dir.Read(GuessesFileName), GuessesOf({"19/11/1994:2:1:2:3:40:41:", "26/11/1994:1:1:5:22:30:44:",
                                                     "19/11/1994:2:1:2:3:40:41:42:"}));
+}
+
+namespace {
+
+const QByteArray GuessA = "19/11/1994:1:1:2:3:4:5:6:";
+const QByteArray GuessB = "26/11/1994:2:7:8:9:10:11:12:";
+const QByteArray GuessC = "30/11/1994:5:44:45:46:47:48:49:";
+
+// The guess values of the list, in order.
+QStringList ValuesOf(const Tfrm_guesses *w)
+{
+    return w->RecoveryLines();
+}
+
+void Key(QWidget *to, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+{
+    QTest::keyClick(to, key, modifiers);
+}
+
+} // namespace
+
+// Accept and Delete are a step each: Ctrl+Z undoes them back to the file's list (unmodified,
+// no mark), Ctrl+Shift+Z and Ctrl+Y redo them; the saved state moves with Save, and undo
+// never touches the file. A guess undone back into the list keeps its line at the next Save.
+TEST_F(GuessesWindow, UndoAndRedoStepThroughAcceptAndDeleteAcrossASave)
+{
+    const QByteArray file = GuessesOf({GuessA, GuessB + " cafe"});
+    Open(file);
+    ClickRow(0);
+    Enter(QStringLiteral("30/11/1994"), QStringLiteral("5"), {44, 45, 46, 47, 48, 49});
+    Click(w->btn_accept);
+    ClickRow(2);
+    boxes.Answer(mrYes);
+    Click(w->btn_delete);
+    const QStringList ac{GuessA, GuessC}, acb{GuessA, GuessC, GuessB}, ab{GuessA, GuessB};
+    ASSERT_EQ(ValuesOf(w), ac);
+    QWidget *grid = w->grid_guesses;
+    grid->setFocus();
+
+    const auto expect = [&](const QStringList &values, bool modified, const char *step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(ValuesOf(w), values);
+        EXPECT_EQ(w->GuessCount, values.size());
+        EXPECT_EQ(w->Modified, modified);
+        EXPECT_EQ(w->ModifiedMark(), modified);
+        EXPECT_EQ(State(), Browsing);
+        // The edit row and the ticket show the row now current.
+        const int row = w->grid_guesses->Row();
+        EXPECT_EQ(w->txt_date->Text(), w->grid_guesses->Cells(0, row));
+        EXPECT_EQ(w->ticket_guesses->HighlightedCount(), 6);
+        EXPECT_TRUE(w->ticket_guesses->Highlighted(StrToInt(w->grid_guesses->Cells(3, row))));
+    };
+    Key(grid, Qt::Key_Z);
+    expect(acb, true, "the delete undone");
+    Key(grid, Qt::Key_Z);
+    expect(ab, false, "the accept undone: the file's list");
+    Key(grid, Qt::Key_Z);
+    expect(ab, false, "nothing left to undo");
+    Key(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    expect(acb, true, "Ctrl+Shift+Z");
+    Key(grid, Qt::Key_Y);
+    expect(ac, true, "Ctrl+Y");
+    EXPECT_EQ(dir.Read(GuessesFileName), file);
+
+    Click(w->btn_save);
+    const QByteArray saved = GuessesOf({GuessA, GuessC});
+    EXPECT_EQ(dir.Read(GuessesFileName), saved);
+    expect(ac, false, "saved");
+    grid->setFocus();
+    Key(grid, Qt::Key_Z);
+    expect(acb, true, "the delete undone after the save");
+    EXPECT_EQ(dir.Read(GuessesFileName), saved);
+    Key(grid, Qt::Key_Y);
+    expect(ac, false, "redone to the saved state");
+    Key(grid, Qt::Key_Z);
+    Click(w->btn_save);
+    EXPECT_EQ(dir.Read(GuessesFileName), GuessesOf({GuessA, GuessC, GuessB + " cafe"}));
+    expect(acb, false, "the undone delete saved");
+}
+
+// The date and Wks boxes take the undo and redo keys before the window's shortcuts see
+// them (they accept the keys' ShortcutOverride): the box's text is undone, the list not.
+TEST_F(GuessesWindow, TheDateAndWksBoxesKeepTheUndoKeys)
+{
+    Open(GuessesOf({GuessA}));
+    Enter(QStringLiteral("30/11/1994"), QStringLiteral("5"), {44, 45, 46, 47, 48, 49});
+    Click(w->btn_accept);
+    ClickRow(0);
+    const QStringList values{GuessA, GuessC};
+    ASSERT_EQ(ValuesOf(w), values);
+    const int index = w->UndoStack()->index();
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}, {Qt::Key_Y, Qt::ControlModifier}};
+    for (TEdit *box : {w->txt_date, w->txt_weeks}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        ASSERT_TRUE(box->isEnabled());
+        for (const auto &[key, modifiers] : keys) {
+            QKeyEvent override(QEvent::ShortcutOverride, key, modifiers);
+            override.ignore();
+            QApplication::sendEvent(box, &override);
+            EXPECT_TRUE(override.isAccepted()) << QKeySequence(key | modifiers).toString().toStdString();
+        }
+        box->setFocus();
+        box->end(false);
+        const QString before = box->text();
+        QTest::keyClicks(box, QStringLiteral("7"));
+        Key(box, Qt::Key_Z);
+        EXPECT_EQ(box->text(), before);
+        Key(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(box->text(), before + "7");
+        Key(box, Qt::Key_Z);
+        Key(box, Qt::Key_Y);
+        EXPECT_EQ(box->text(), before + "7");
+        EXPECT_EQ(ValuesOf(w), values);
+        EXPECT_EQ(w->UndoStack()->index(), index);
+        EXPECT_TRUE(w->Modified);
+    }
+}
+
+// Ctrl+Z while a guess is being entered cancels the entry, as the cross does; only the next
+// one undoes a step. Redo does nothing while an entry is open.
+TEST_F(GuessesWindow, CtrlZDuringAnEntryCancelsItFirst)
+{
+    Open(GuessesOf({GuessA}));
+    Enter(QStringLiteral("30/11/1994"), QStringLiteral("5"), {44, 45, 46, 47, 48, 49});
+    Click(w->btn_accept);
+    w->grid_guesses->setFocus();
+    Key(w->grid_guesses, Qt::Key_Z);
+    ASSERT_EQ(ValuesOf(w), QStringList{GuessA});
+
+    Click(w->btn_add);
+    Mark(20);
+    w->ticket_guesses->setFocus();
+    Key(w->ticket_guesses, Qt::Key_Y);
+    EXPECT_TRUE(w->Adding);
+    EXPECT_EQ(w->GuessCount, 2);
+    EXPECT_EQ(State(), Editing);
+    Key(w->ticket_guesses, Qt::Key_Z);
+    EXPECT_FALSE(w->Adding);
+    EXPECT_EQ(State(), Browsing);
+    EXPECT_EQ(ValuesOf(w), QStringList{GuessA});
+    EXPECT_FALSE(w->Modified);
+    EXPECT_FALSE(w->ticket_guesses->Highlighted(20));
+    EXPECT_EQ(w->UndoStack()->index(), 0);
+
+    // With a step to undo: the entry goes, the step stays until the next Ctrl+Z.
+    Key(w->grid_guesses, Qt::Key_Y);
+    ASSERT_EQ(ValuesOf(w), (QStringList{GuessA, GuessC}));
+    Click(w->btn_add);
+    w->ticket_guesses->setFocus();
+    Key(w->ticket_guesses, Qt::Key_Z);
+    EXPECT_EQ(ValuesOf(w), (QStringList{GuessA, GuessC}));
+    EXPECT_TRUE(w->Modified);
+    Key(w->ticket_guesses, Qt::Key_Z);
+    EXPECT_EQ(ValuesOf(w), QStringList{GuessA});
+    EXPECT_FALSE(w->Modified);
+}
+
+// While the list differs from the file, GUESSES.INI.recovery holds its guesses in list order
+// and the steps since the save; it goes at Save, at Discard and when undo comes back to the
+// file's list. A record that cannot be written says so once and the work stays.
+TEST_F(GuessesWindow, TheRecoveryRecordFollowsTheUnsavedSteps)
+{
+    const QByteArray file = GuessesOf({GuessA, GuessB});
+    Open(file);
+    const QString data = dir.FilePath(GuessesFileName);
+    const auto record = [&](const QStringList &lines, int changes, const char *step) {
+        SCOPED_TRACE(step);
+        const auto r = ReadRecovery(data);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(r->Lines, lines);
+        EXPECT_EQ(r->Changes, changes);
+        EXPECT_TRUE(BaseMatches(*r, data));
+    };
+    EXPECT_FALSE(QFileInfo::exists(RecoveryName(data)));
+    ClickRow(0);
+    Enter(QStringLiteral("30/11/1994"), QStringLiteral("5"), {44, 45, 46, 47, 48, 49});
+    EXPECT_FALSE(QFileInfo::exists(RecoveryName(data))) << "an open entry is no step";
+    Click(w->btn_accept);
+    record({GuessA, GuessC, GuessB}, 1, "accept");
+    ClickRow(0);
+    boxes.Answer(mrYes);
+    Click(w->btn_delete);
+    record({GuessC, GuessB}, 2, "delete");
+    Key(w->grid_guesses, Qt::Key_Z);
+    record({GuessA, GuessC, GuessB}, 1, "undo");
+    Key(w->grid_guesses, Qt::Key_Z);
+    EXPECT_FALSE(QFileInfo::exists(RecoveryName(data))) << "undone to the file's list";
+    Key(w->grid_guesses, Qt::Key_Y);
+    record({GuessA, GuessC, GuessB}, 1, "redo");
+    Key(w->grid_guesses, Qt::Key_Y);
+    record({GuessC, GuessB}, 2, "redo again");
+    Click(w->btn_save);
+    EXPECT_FALSE(QFileInfo::exists(RecoveryName(data))) << "saved";
+    Key(w->grid_guesses, Qt::Key_Z);
+    record({GuessA, GuessC, GuessB}, 1, "undo after the save");
+    const QByteArray saved = dir.Read(GuessesFileName);
+
+    // Discard drops the work: the list is the file's again, and the record goes.
+    w->DiscardUnsavedWork();
+    EXPECT_FALSE(QFileInfo::exists(RecoveryName(data)));
+    EXPECT_EQ(ValuesOf(w), (QStringList{GuessC, GuessB}));
+    EXPECT_FALSE(w->HasUnsavedWork());
+    EXPECT_EQ(dir.Read(GuessesFileName), saved);
+
+    if (!MakeUnwritable(dir.Path()))
+        GTEST_SKIP() << "cannot make a directory unwritable here";
+    boxes.Clear();
+    boxes.Answer(mrYes);
+    Click(w->btn_delete);
+    Key(w->grid_guesses, Qt::Key_Z);
+    MakeWritable(dir.Path());
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_TRUE(boxes.LastText().startsWith("Unable to write to " + RecoveryName(data))) << boxes.LastText().toStdString();
+    EXPECT_EQ(ValuesOf(w), (QStringList{GuessC, GuessB}));
 }
