@@ -119,53 +119,14 @@ std::array<uint8_t, 7> DecodeDrawLine(QStringView value)
 
 namespace {
 
-// The file is read and written here directly, by the INI rules of TIniFile (names without
-// regard to case, blanks around keys and values, ";" comments, the first of duplicated
-// sections and keys), without building the general model: a load or a save of thousands of
+// The file is read and written here directly, by the grammar TIniFile reads it by
+// (base/IniGrammar.h), without building the general model: a load or a save of thousands of
 // draws is one pass over the bytes. The fuzz target checks that both read alike.
 
-bool IsBlankByte(uint8_t c)
+// Whether the section header's name (tokens of the line at p) is name.
+bool SectionNamed(const char *p, const IniGrammar::Tokens &tokens, QLatin1StringView name)
 {
-    return c == ' ' || (c >= 9 && c <= 13) || c == 0x85 || c == 0xA0;
-}
-
-bool SameAsciiName(const char *p, qsizetype n, QLatin1StringView name)
-{
-    if (n != name.size())
-        return false;
-    for (qsizetype i = 0; i < n; ++i) {
-        char c = p[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
-        if (c != name[i].toLatin1())
-            return false;
-    }
-    return true;
-}
-
-// The first CR or LF from p, or end: CR LF, LF and CR alone all end a line.
-const char *FindLineEnd(const char *p, const char *end)
-{
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-    for (; end - p >= 16; p += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
-        if (m != 0)
-            return p + std::countr_zero(m);
-    }
-#endif
-    while (p < end && *p != '\r' && *p != '\n')
-        ++p;
-    return p;
-}
-
-// Where the line end that starts at p ends.
-qsizetype PastLineEnd(const char *base, qsizetype at, qsizetype total)
-{
-    if (at >= total)
-        return total;
-    return at + (base[at] == '\r' && at + 1 < total && base[at + 1] == '\n' ? 2 : 1);
+    return IniGrammar::SameName(p + tokens.name.start, tokens.name.length, name.data(), name.size());
 }
 
 enum class Region : uint8_t { Other, Info, Numbers, Late };
@@ -436,7 +397,7 @@ bool ReadUsualLine(const char *p, UsualLine &line)
     line.keySize = eq;
     line.valueStart = std::countr_zero(value);
     line.valueEnd = 32 - std::countl_zero(value);
-    line.next = nl + (p[nl] == '\r' && p[nl + 1] == '\n' ? 2 : 1); // p[32] is readable: the terminator at least
+    line.next = nl + IniGrammar::LineEndLength(p + nl, p + 33); // p[32] is readable: the terminator at least
     line.numbers = numbers;
     return true;
 }
@@ -488,7 +449,7 @@ void NumbersEntry(Scan &scan, const QByteArray &bytes, int32_t index, Span key, 
         scan.Ensure(d);
         first = &scan.draws[static_cast<size_t>(d)].first;
     } else {
-        const QString name = QString::fromLatin1(bytes.constData() + key.start, key.size()).toCaseFolded();
+        const QString name = IniGrammar::FoldedName(bytes.constData() + key.start, key.size());
         first = &scan.firstByName[name];
         if (d != 0)
             scan.Ensure(d);
@@ -513,12 +474,10 @@ Scan ScanFile(const QByteArray &bytes, bool keepLines)
     const char *const base = bytes.constData();
     const qsizetype total = bytes.size();
     qsizetype pos = 0;
-    if (bytes.startsWith(TIniFile::Utf8Bom)) {
-        scan.bom = true;
-        pos = TIniFile::Utf8Bom.size();
-    }
-    if (const qsizetype at = FindLineEnd(base + pos, base + total) - base; at < total)
-        scan.lineEnd = QByteArray(base + at, PastLineEnd(base, at, total) - at);
+    pos = IniGrammar::BomLength(bytes);
+    scan.bom = pos > 0;
+    if (const char *at = IniGrammar::FindLineEnd(base + pos, base + total); at < base + total)
+        scan.lineEnd = QByteArray(at, IniGrammar::LineEndLength(at, base + total));
     scan.Ensure(std::min<int>(static_cast<int>(total / 16), HighestCalendarDraw));
     if (keepLines)
         scan.lines.reserve(static_cast<size_t>(total / 24 + 8));
@@ -549,33 +508,23 @@ Scan ScanFile(const QByteArray &bytes, bool keepLines)
             continue;
         }
 #endif
-        const qsizetype lineEnd = FindLineEnd(base + pos, base + total) - base;
-        const qsizetype next = PastLineEnd(base, lineEnd, total);
-        qsizetype a = pos, b = lineEnd;
-        const qsizetype lineStart = pos;
-        pos = next;
+        const char *const lineStart = base + pos;
+        const char *const stop = IniGrammar::FindLineEnd(lineStart, base + total);
+        const auto at = static_cast<int32_t>(pos);
+        pos = stop - base + IniGrammar::LineEndLength(stop, base + total);
         ++index;
-        while (a < b && IsBlankByte(static_cast<uint8_t>(base[a])))
-            ++a;
-        while (b > a && IsBlankByte(static_cast<uint8_t>(base[b - 1])))
-            --b;
+        const IniGrammar::Tokens tokens = IniGrammar::Tokenize(lineStart, static_cast<int>(stop - lineStart));
         FileLine line;
-        line.start = static_cast<int32_t>(lineStart);
-        line.next = static_cast<int32_t>(next);
+        line.start = at;
+        line.next = static_cast<int32_t>(pos);
 
-        if (a < b && base[a] == '[') {
-            const char *close = static_cast<const char *>(std::memchr(base + a, ']', static_cast<size_t>(b - a)));
-            qsizetype na = a + 1, nb = close ? close - base : b;
-            while (na < nb && IsBlankByte(static_cast<uint8_t>(base[na])))
-                ++na;
-            while (nb > na && IsBlankByte(static_cast<uint8_t>(base[nb - 1])))
-                --nb;
-            if (SameAsciiName(base + na, nb - na, QLatin1StringView("number information"))) {
+        if (tokens.kind == IniGrammar::LineKind::Section) {
+            if (SectionNamed(lineStart, tokens, QLatin1StringView("number information"))) {
                 region = scan.hasInfo ? Region::Late : Region::Info;
                 if (!scan.hasInfo)
                     scan.infoHeader = index;
                 scan.hasInfo = true;
-            } else if (SameAsciiName(base + na, nb - na, QLatin1StringView("user numbers"))) {
+            } else if (SectionNamed(lineStart, tokens, QLatin1StringView("user numbers"))) {
                 region = scan.hasNumbers ? Region::Late : Region::Numbers;
                 if (!scan.hasNumbers)
                     scan.numbersHeader = index;
@@ -589,36 +538,26 @@ Scan ScanFile(const QByteArray &bytes, bool keepLines)
             continue;
         }
         line.region = region;
-        // An entry: not a comment, an equals sign after a key that is not blank.
-        if ((region == Region::Info || region == Region::Numbers) && a < b && base[a] != ';') {
-            const char *eq = static_cast<const char *>(std::memchr(base + a, '=', static_cast<size_t>(b - a)));
-            if (eq && eq - base > lineStart) {
-                qsizetype ke = eq - base;
-                while (ke > a && IsBlankByte(static_cast<uint8_t>(base[ke - 1])))
-                    --ke;
-                qsizetype vs = eq - base + 1;
-                while (vs < b && IsBlankByte(static_cast<uint8_t>(base[vs])))
-                    ++vs;
-                if (ke > a) {
-                    line.key = Span{static_cast<int32_t>(a), static_cast<int32_t>(ke)};
-                    const Span value{static_cast<int32_t>(vs), static_cast<int32_t>(vs < b ? b : vs)};
-                    if (region == Region::Info) {
-                        if (scan.fromLine < 0 && SameAsciiName(base + a, ke - a, QLatin1StringView("from"))) {
-                            scan.fromLine = index;
-                            scan.fromValue = value;
-                        } else if (scan.howManyLine < 0 && SameAsciiName(base + a, ke - a, QLatin1StringView("how many"))) {
-                            scan.howManyLine = index;
-                            scan.howManyValue = value;
-                        }
-                    } else {
-                        bool plain = false, valid = false;
-                        const int32_t d = KeyNumber(base + a, ke - a, plain, valid);
-                        const bool inRange = valid && d >= 1 && d <= HighestCalendarDraw;
-                        if (inRange)
-                            line.draw = static_cast<uint16_t>(d);
-                        NumbersEntry(scan, bytes, index, line.key, value, inRange ? d : 0, plain, nullptr);
-                    }
+        if (tokens.kind == IniGrammar::LineKind::Entry && (region == Region::Info || region == Region::Numbers)) {
+            const char *const key = lineStart + tokens.name.start;
+            const int keySize = tokens.name.length;
+            line.key = Span{at + tokens.name.start, at + tokens.name.start + keySize};
+            const Span value{at + tokens.value.start, at + tokens.value.start + tokens.value.length};
+            if (region == Region::Info) {
+                if (scan.fromLine < 0 && IniGrammar::SameName(key, keySize, "from", 4)) {
+                    scan.fromLine = index;
+                    scan.fromValue = value;
+                } else if (scan.howManyLine < 0 && IniGrammar::SameName(key, keySize, "how many", 8)) {
+                    scan.howManyLine = index;
+                    scan.howManyValue = value;
                 }
+            } else {
+                bool plain = false, valid = false;
+                const int32_t d = KeyNumber(key, keySize, plain, valid);
+                const bool inRange = valid && d >= 1 && d <= HighestCalendarDraw;
+                if (inRange)
+                    line.draw = static_cast<uint16_t>(d);
+                NumbersEntry(scan, bytes, index, line.key, value, inRange ? d : 0, plain, nullptr);
             }
         }
         if (keepLines)
