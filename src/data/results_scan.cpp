@@ -486,8 +486,10 @@ ScanReading ReadingOf(const QByteArray &bytes, Lines lines)
                                    : scan.firstByName.value(IniGrammar::FoldedName(bytes.constData() + line.key.start, line.key.size()));
         reading.numbers.emplace_back(text(line.key.start, line.key.size()), text(first.valueStart, first.valueSize));
     }
-    const auto shape = [&](int32_t line, Span value) {
-        return line < 0 ? QByteArray() : text(value.start, std::min<qsizetype>(value.size(), IniGrammar::MaxValueLength));
+    const auto shape = [&](int32_t line, Span value) -> std::optional<QByteArray> {
+        if (line < 0)
+            return std::nullopt;
+        return text(value.start, std::min<qsizetype>(value.size(), IniGrammar::MaxValueLength));
     };
     reading.from = shape(scan.fromLine, scan.fromValue);
     reading.howMany = shape(scan.howManyLine, scan.howManyValue);

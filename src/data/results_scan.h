@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -93,11 +94,11 @@ int16_t ShapeValue(const QByteArray &bytes, int32_t line, Span value, int16_t fa
 
 // What a scan read, key by key, in the terms of TIniFile: every entry of "user numbers" in
 // file order with the value read for its key (its first occurrence's, at most 255 bytes),
-// the keys of "Number Information", and the values of "from" and "how many" (null if missing).
+// the keys of "Number Information", and the values of "from" and "how many".
 struct ScanReading {
     std::vector<std::pair<QByteArray, QByteArray>> numbers;
     std::vector<QByteArray> infoKeys;
-    QByteArray from, howMany;
+    std::optional<QByteArray> from, howMany;
 };
 ScanReading ReadingOf(const QByteArray &bytes, Lines lines);
 
