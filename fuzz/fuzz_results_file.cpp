@@ -1,6 +1,7 @@
 // Arbitrary bytes as an INI file and as LOTNUM.INI: nothing may crash, and what is
 // saved must load back to the same draws.
 #include "data/results_file.h"
+#include "data/results_scan.h"
 #include "base/Convert.h"
 #include "base/Exception.h"
 #include "base/IniFile.h"
@@ -11,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -135,6 +137,33 @@ Reference ReadWithIni(const QByteArray &bytes)
     return ref;
 }
 
+// Every key the loader reads, read as TIniFile reads it: each entry of "user numbers" in
+// file order with its first occurrence's value (at most 255 characters), the keys of
+// "Number Information", and "from" and "how many" (or that they are missing); alike with
+// the usual lines of draws read the fast way and with every line through the tokenizer.
+void CompareKeys(const QByteArray &bytes)
+{
+    TIniFile ini(QStringLiteral("/nonexistent/fuzz.ini"));
+    ini.LoadFromBytes(bytes);
+    ResultsFile::ScanReading want;
+    ini.ForEachEntry(SectionUserNumbers, [&](QStringView k, QStringView v) { want.numbers.emplace_back(k.toLatin1(), v.toLatin1()); });
+    ini.ForEachEntry(SectionNumberInfo, [&](QStringView k, QStringView) { want.infoKeys.push_back(k.toLatin1()); });
+    const auto shape = [&](const char *key) -> std::optional<QByteArray> {
+        const QString missing = QStringLiteral("\u2603"); // no Latin-1 character: no value of the file
+        const QString value = ini.ReadString(SectionNumberInfo, QLatin1StringView(key), missing);
+        if (value == missing)
+            return std::nullopt;
+        return value.toLatin1();
+    };
+    want.from = shape("from");
+    want.howMany = shape("how many");
+    for (const auto lines : {ResultsFile::Lines::Fast, ResultsFile::Lines::Tokenizer}) {
+        const ResultsFile::ScanReading got = ResultsFile::ReadingOf(bytes, lines);
+        if (got.numbers != want.numbers || got.infoKeys != want.infoKeys || got.from != want.from || got.howMany != want.howMany)
+            std::abort();
+    }
+}
+
 bool SameAsReference(const Reference &ref)
 {
     if (HighestNumber != ref.highest || NumbersPerDraw != ref.perDraw || DrawResults->RowCount() != ref.rows.size())
@@ -187,6 +216,7 @@ void CompareReaders(const QString &path, const QByteArray &bytes)
             std::abort();
         f.write(ends);
     }
+    CompareKeys(ends);
     try {
         LoadResults();
     } catch (const Exception &) {
@@ -200,6 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     ExerciseIni(bytes);
+    CompareKeys(bytes);
 
     const QString path = g_dir + QLatin1Char('/') + ResultsFileName;
     {

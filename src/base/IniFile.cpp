@@ -6,48 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace IniGrammar;
+
 namespace {
 
-char16_t FoldChar(QChar c)
+uint32_t HashOf(QStringView s)
 {
-    const char16_t u = c.unicode();
-    if (u < 128)
-        return (u >= u'A' && u <= u'Z') ? static_cast<char16_t>(u + 32) : u;
-    return c.toCaseFolded().unicode();
-}
-
-uint32_t FoldedHash(QStringView s)
-{
-    uint32_t h = 2166136261u;
-    for (const QChar c : s)
-        h = (h ^ FoldChar(c)) * 16777619u;
-    return h;
-}
-
-bool SameName(QStringView a, QStringView b)
-{
-    if (a.size() != b.size())
-        return false;
-    if (std::equal(a.begin(), a.end(), b.begin()))
-        return true;
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-bool IsBlank(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == u' ' || u == u'\t' || (u >= 128 && c.isSpace()) || (u < 32 && u >= 9 && u <= 13);
-}
-
-// Leading and trailing blanks of a slice, as offsets.
-void Trim(QStringView s, int from, int to, int &start, int &length)
-{
-    while (from < to && IsBlank(s[from]))
-        ++from;
-    while (to > from && IsBlank(s[to - 1]))
-        --to;
-    start = from;
-    length = to - from;
+    return FoldedHash(s.data(), s.size());
 }
 
 } // namespace
@@ -108,39 +73,27 @@ QStringView TIniFile::Raw(const Line &line) const
     return QStringView(base).mid(line.start, line.length);
 }
 
-TIniFile::Line TIniFile::MakeLine(int owner, int start, int length) const
+TIniFile::Line TIniFile::MakeLine(int owner, int start, int length, const Tokens &tokens) const
 {
     Line line;
     line.owner = owner;
     line.start = start;
     line.length = length;
-    // One pass: the first character, the equals sign, and the blanks around key and value.
-    const QChar *p = Raw(line).data();
-    int first = 0;
-    while (first < length && IsBlank(p[first]))
-        ++first;
-    if (first < length && p[first] == QLatin1Char(';'))
-        return line; // a comment
-    int eq = first;
-    while (eq < length && p[eq] != QLatin1Char('='))
-        ++eq;
-    if (eq >= length || eq == 0)
+    if (tokens.kind != LineKind::Entry)
         return line;
-    int keyEnd = eq;
-    while (keyEnd > first && IsBlank(p[keyEnd - 1]))
-        --keyEnd;
-    int valueStart = eq + 1;
-    while (valueStart < length && IsBlank(p[valueStart]))
-        ++valueStart;
-    int valueEnd = length;
-    while (valueEnd > valueStart && IsBlank(p[valueEnd - 1]))
-        --valueEnd;
-    line.keyStart = first;
-    line.keyLength = keyEnd - first;
-    line.valueStart = valueStart;
-    line.valueLength = valueEnd - valueStart;
-    line.hash = FoldedHash(QStringView(p + first, line.keyLength));
+    line.keyStart = tokens.name.start;
+    line.keyLength = tokens.name.length;
+    line.valueStart = tokens.value.start;
+    line.valueLength = tokens.value.length;
+    line.hash = HashOf(Key(line));
     return line;
+}
+
+TIniFile::Line TIniFile::MakeLine(int owner, int start, int length) const
+{
+    Line line{owner, start, length};
+    const QStringView raw = Raw(line);
+    return MakeLine(owner, start, length, Tokenize(raw.data(), length));
 }
 
 void TIniFile::LoadFromBytes(const QByteArray &bytes)
@@ -151,55 +104,39 @@ void TIniFile::LoadFromBytes(const QByteArray &bytes)
     sections_.emplace_back(); // lines before the first section
     // A UTF-8 byte-order mark (from a text editor) is no part of the first line; it is
     // written back in front of the file.
-    bom_ = bytes.startsWith(Utf8Bom);
-    text_ = QString::fromLatin1(bom_ ? QByteArrayView(bytes).sliced(Utf8Bom.size()) : QByteArrayView(bytes));
-    const QStringView text(text_);
-    const QChar *const p = text.data();
-    const int n = static_cast<int>(text.size());
+    const qsizetype bom = BomLength(bytes);
+    bom_ = bom > 0;
+    text_ = QString::fromLatin1(QByteArrayView(bytes).sliced(bom));
+    const QChar *const p = text_.constData();
+    const QChar *const end = p + text_.size();
     firstEnd_ = LineEnd::CrLf;
     bool seenEnd = false;
-    int start = 0;
-    while (start < n) {
-        // CR LF, LF and CR alone all end a line; each line keeps its own.
-        int stop = start;
-        while (stop < n && p[stop] != QLatin1Char('\n') && p[stop] != QLatin1Char('\r'))
-            ++stop;
-        LineEnd end = LineEnd::None;
-        int next = stop;
-        if (stop < n && p[stop] == QLatin1Char('\n')) {
-            end = LineEnd::Lf;
-            next = stop + 1;
-        } else if (stop < n) {
-            const bool pair = stop + 1 < n && p[stop + 1] == QLatin1Char('\n');
-            end = pair ? LineEnd::CrLf : LineEnd::Cr;
-            next = stop + (pair ? 2 : 1);
-        }
-        if (!seenEnd && end != LineEnd::None) {
+    for (const QChar *at = p; at < end;) {
+        // Each line keeps its own line end.
+        const QChar *stop = FindLineEnd(at, end);
+        const int endLength = LineEndLength(stop, end);
+        const LineEnd lineEnd = endLength == 0 ? LineEnd::None
+                                : endLength == 2 ? LineEnd::CrLf
+                                : *stop == QLatin1Char('\n') ? LineEnd::Lf
+                                                             : LineEnd::Cr;
+        if (!seenEnd && lineEnd != LineEnd::None) {
             seenEnd = true;
-            firstEnd_ = end;
+            firstEnd_ = lineEnd;
         }
-        const int lineStart = start;
-        start = next;
-
-        int s = lineStart;
-        while (s < stop && IsBlank(text[s]))
-            ++s;
-        if (s < stop && text[s] == QLatin1Char('[')) {
-            int len = 0;
-            Trim(text, lineStart, stop, s, len);
+        const int lineStart = static_cast<int>(at - p), length = static_cast<int>(stop - at);
+        const Tokens tokens = Tokenize(at, length);
+        at = stop + endLength;
+        if (tokens.kind == LineKind::Section) {
             Section section;
             section.hasHeader = true;
-            section.header = Line{-1, lineStart, stop - lineStart};
-            section.header.end = end;
-            qsizetype close = text.mid(s, len).indexOf(QLatin1Char(']'));
-            if (close < 0)
-                close = len;
-            section.name = text.mid(s + 1, close - 1).trimmed().toString();
+            section.header = Line{-1, lineStart, length};
+            section.header.end = lineEnd;
+            section.name = QString(p + lineStart + tokens.name.start, tokens.name.length);
             sections_.push_back(std::move(section));
             continue;
         }
-        sections_.back().lines.push_back(MakeLine(-1, lineStart, stop - lineStart));
-        sections_.back().lines.back().end = end;
+        sections_.back().lines.push_back(MakeLine(-1, lineStart, length, tokens));
+        sections_.back().lines.back().end = lineEnd;
     }
     for (Section &section : sections_)
         RebuildIndex(section);
@@ -249,7 +186,7 @@ int TIniFile::FindLine(Section &s, QStringView key) const
     if (s.keySlots.empty())
         return -1;
     const size_t mask = s.keySlots.size() - 1;
-    const uint32_t hash = FoldedHash(key);
+    const uint32_t hash = HashOf(key);
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
         const int i = s.keySlots[at];
         if (i < 0)
@@ -288,7 +225,7 @@ void TIniFile::IndexLine(Section &s, int lineIndex)
 TIniFile::Section *TIniFile::FindSection(QStringView name)
 {
     EnsureLoaded();
-    const QStringView wanted = name.trimmed();
+    const QStringView wanted = Trimmed(name);
     for (Section &s : sections_)
         if (s.hasHeader && SameName(s.name, wanted))
             return &s;
@@ -300,7 +237,7 @@ const TIniFile::Line *TIniFile::FindEntry(const QString &section, const QString 
     Section *s = FindSection(section);
     if (!s)
         return nullptr;
-    const int i = FindLine(*s, QStringView(key).trimmed());
+    const int i = FindLine(*s, Trimmed(key));
     return i < 0 ? nullptr : &s->lines[static_cast<size_t>(i)];
 }
 
@@ -326,7 +263,7 @@ int32_t TIniFile::IntegerOf(QStringView text, int32_t fallback)
         return fallback;
     // "0x" reads as hexadecimal, anything else as decimal: the conversion's other forms
     // ("$1F", "-0x5") are no integers here.
-    const bool hex = text.size() > 2 && text[0] == QLatin1Char('0') && FoldChar(text[1]) == u'x';
+    const bool hex = text.size() > 2 && text[0] == QLatin1Char('0') && FoldCode(text[1].unicode()) == U'x';
     if (!hex && (text.contains(QLatin1Char('$')) || text.contains(QLatin1Char('x'), Qt::CaseInsensitive)))
         return fallback;
     int32_t value = 0;
@@ -347,7 +284,7 @@ std::vector<std::pair<QString, QString>> TIniFile::ReadSectionEntries(const QStr
 {
     std::vector<std::pair<QString, QString>> entries;
     EnsureLoaded();
-    const QStringView wanted = QStringView(section).trimmed();
+    const QStringView wanted = Trimmed(section);
     for (const Section &s : sections_)
         if (s.hasHeader && SameName(s.name, wanted))
             for (const Line &line : s.lines)
@@ -364,7 +301,7 @@ bool TIniFile::SectionExists(const QString &section)
 void TIniFile::EraseSection(const QString &section)
 {
     EnsureLoaded();
-    const QStringView wanted = QStringView(section).trimmed();
+    const QStringView wanted = Trimmed(section);
     const auto before = sections_.size();
     // Every section of that name goes, so that a duplicate cannot take its place.
     std::erase_if(sections_, [&](const Section &s) { return s.hasHeader && SameName(s.name, wanted); });
@@ -374,7 +311,7 @@ void TIniFile::EraseSection(const QString &section)
 
 void TIniFile::AddSection(const QString &section)
 {
-    const QString name = section.trimmed();
+    const QString name = Trimmed(section).toString();
     if (FindSection(name))
         return;
     if (name.isEmpty() || name.contains(QLatin1Char('\r')) || name.contains(QLatin1Char('\n')))
@@ -394,10 +331,13 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
         out.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
         return out;
     };
-    const QString sectionName = clean(section).trimmed();
-    QString keyName = clean(key).trimmed();
-    keyName.replace(QLatin1Char('='), QLatin1Char(' '));
-    if (keyName.isEmpty() || keyName.startsWith(QLatin1Char(';')) || keyName.startsWith(QLatin1Char('[')))
+    const QString sectionName = Trimmed(clean(section)).toString();
+    QString keyName = clean(key);
+    keyName = Trimmed(keyName.replace(QLatin1Char('='), QLatin1Char(' '))).toString();
+    const QString text = keyName + QLatin1Char('=') + clean(value);
+    // The line must read back as an entry of this key (no comment, no section header).
+    const Tokens tokens = Tokenize(text.constData(), static_cast<int>(text.size()));
+    if (tokens.kind != LineKind::Entry || tokens.name.length != keyName.size())
         FailWrite();
 
     Section *s = FindSection(sectionName);
@@ -405,7 +345,7 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
         sections_.push_back(NewSection(sectionName));
         s = &sections_.back();
     }
-    const Line line = OwnedLine(keyName + QLatin1Char('=') + clean(value), LineEnd::New);
+    const Line line = OwnedLine(text, LineEnd::New);
     modified_ = true;
 
     const int existing = FindLine(*s, keyName);
@@ -488,7 +428,7 @@ std::vector<TIniFile::SectionLine> TIniFile::ReadSectionLines(const QString &sec
 {
     std::vector<SectionLine> out;
     EnsureLoaded();
-    const QStringView wanted = QStringView(section).trimmed();
+    const QStringView wanted = Trimmed(section);
     for (const Section &s : sections_) {
         if (!s.hasHeader || !SameName(s.name, wanted))
             continue;
@@ -510,7 +450,7 @@ std::vector<TIniFile::SectionLine> TIniFile::ReadSectionLines(const QString &sec
 void TIniFile::ReplaceSection(const QString &section, const std::vector<SectionLine> &lines)
 {
     EnsureLoaded();
-    const QString name = section.trimmed();
+    const QString name = Trimmed(section).toString();
     if (name.isEmpty() || name.contains(QLatin1Char('\r')) || name.contains(QLatin1Char('\n')))
         FailWrite();
     Section fresh;
@@ -528,7 +468,7 @@ void TIniFile::ReplaceSection(const QString &section, const std::vector<SectionL
     for (const SectionLine &l : lines) {
         QString text = l.text;
         text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        if (QStringView(text).trimmed().startsWith(QLatin1Char('[')))
+        if (Tokenize(text.constData(), static_cast<int>(text.size())).kind == LineKind::Section)
             FailWrite();
         fresh.lines.push_back(OwnedLine(std::move(text), l.end));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/IniGrammar.h"
 #include "base/SaveFile.h"
 
 #include <QByteArray>
@@ -17,9 +18,9 @@ constexpr qsizetype MaxReadableFileSize = 16 * 1024 * 1024;
 // under the name (a FIFO, a device, a directory, a larger file) is Failed, unopened.
 ReadOutcome ReadWholeFile(const QString &fileName, QByteArray &bytes);
 
-// An INI file: sections in square brackets holding key=value lines.
-// Names match without regard to case; a duplicate key reads as its first occurrence.
-// CR LF, LF and CR alone each end a line, in any mix. The file is read once, at the
+// An INI file: sections in square brackets holding key=value lines, read by the rules of
+// base/IniGrammar.h (names without regard to case, a duplicate key as its first occurrence,
+// CR LF, LF and CR alone each ending a line, in any mix). The file is read once, at the
 // first operation, and held in memory; changes are written whole, once, by UpdateFile.
 // Lines the object does not change (other sections, comments, unknown lines) are written
 // back as they were, each with its own line end; a replaced line keeps its line end, and
@@ -99,8 +100,8 @@ public:
     void LoadFromBytes(const QByteArray &bytes);
     QByteArray ToBytes() const;
 
-    static constexpr int MaxValueLength = 255;
-    static constexpr QByteArrayView Utf8Bom{"\xEF\xBB\xBF", 3};
+    static constexpr int MaxValueLength = IniGrammar::MaxValueLength;
+    static constexpr QByteArrayView Utf8Bom = IniGrammar::Utf8Bom;
 
 private:
     // A line is a slice of the file's text, or of a string of its own once written.
@@ -127,6 +128,7 @@ private:
     QStringView Key(const Line &line) const { return Raw(line).mid(line.keyStart, line.keyLength); }
     QStringView Value(const Line &line) const { return Raw(line).mid(line.valueStart, line.valueLength); }
     Line MakeLine(int owner, int start, int length) const;
+    Line MakeLine(int owner, int start, int length, const IniGrammar::Tokens &tokens) const;
     Line OwnedLine(QString text, LineEnd end);
     Section NewSection(const QString &name);
     [[noreturn]] void FailWrite() const;

@@ -1,4 +1,6 @@
 #include "data/results_file.h"
+#include "data/results_scan.h"
+#include "base/IniFile.h"
 #include "base/Exception.h"
 #include "support/Draws.h"
 #include "support/TestSupport.h"
@@ -214,6 +216,63 @@ TEST_F(Results, LinesNearTheUsualShapeReadAndSaveAsAnyOther)
         Load(head + lines + tail);
         SaveResults(Shown(DrawResults->RowCount(), {{12, {1, 2, 3, 4, 5, 6, 8}}}));
         EXPECT_EQ(dir.Read(ResultsFileName), head + changed + tail);
+    }
+}
+
+// Line shapes as each reader of the grammar reads them: TIniFile, the scan with the usual
+// lines of draws read the fast way, and the scan with every line through the tokenizer. The
+// lines sit in "user numbers" with more of the file after them, so that the fast way sees
+// them too; each entry comes with the value its key reads as.
+TEST(ResultsScan, EveryLineShapeReadsAsTheIniClassReadsIt)
+{
+    using Entries = std::vector<std::pair<QByteArray, QByteArray>>;
+    struct Case {
+        const char *name;
+        QByteArray lines;
+        Entries entries;      // of the lines, in file order
+        bool tailRead = true; // the lines leave the section read
+    };
+    const QByteArray long7(300, '7');
+    const std::vector<Case> cases{
+        {"usual", "12=1 2 3 4 5 6 7 \r\n", {{"12", "1 2 3 4 5 6 7"}}},
+        {"blanks of Latin-1 around key and value", " \t12\x85= \xA0" "5 6\v\f\r\n", {{"12", "5 6"}}},
+        {"blanks inside stay", "a b = 5  6\r\n", {{"a b", "5  6"}}},
+        {"a comment", "; 12=5\r\n \t;13=5\r\n", {}},
+        {"no equals sign", "12 5 6\r\n", {}},
+        {"no key", "=5\r\n \t=6\r\n", {}},
+        {"equals signs in the value", "k==5=6\r\n", {{"k", "=5=6"}}},
+        {"a semicolon or bracket after the key's start", "k;=1\r\nk[=2\r\n", {{"k;", "1"}, {"k[", "2"}}},
+        {"each line end", "1=1\r2=2\n3=3\r\n\r\n4=4\n\r5=5\r", {{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"}}},
+        {"the first occurrence, whatever the case", "Ab=1\r\naB=2\r\n\xC0=3\r\n\xE0=4\r\n12=5\r\n12=6\r\n",
+         {{"Ab", "1"}, {"aB", "1"}, {"\xC0", "3"}, {"\xE0", "3"}, {"12", "5"}, {"12", "5"}}},
+        {"other spellings of a draw are other keys", "12=1\r\n012=2\r\n+12=3\r\n", {{"12", "1"}, {"012", "2"}, {"+12", "3"}}},
+        {"a value cut at 255", "12=" + long7 + "\r\n", {{"12", long7.left(255)}}},
+        {"another section ends it", "12=1\r\n [other]\r\n13=5\r\n", {{"12", "1"}}, false},
+        {"a later copy is not read", "12=1\r\n\t[ USER numbers ] more\r\n13=5\r\n", {{"12", "1"}}, false},
+        {"a header without its bracket", "[user numbers\r\n13=5\r\n", {}, false},
+    };
+    const QByteArray head = "[Number Information]\r\nfrom=49\r\nhow many=7\r\n[user numbers]\r\n";
+    const QByteArray tail = "; more of the file after the lines, longer than 32 bytes\r\n99=1 2 3 4 5 6 7 \r\n";
+    for (const QByteArray &bom : {QByteArray(), QByteArray("\xEF\xBB\xBF")}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (bom.isEmpty() ? "" : ", after a byte-order mark"));
+            const QByteArray bytes = bom + head + c.lines + tail;
+            Entries want = c.entries;
+            if (c.tailRead)
+                want.emplace_back("99", "1 2 3 4 5 6 7");
+            TIniFile ini(QStringLiteral("/nonexistent/never-written.ini"));
+            ini.LoadFromBytes(bytes);
+            Entries read;
+            ini.ForEachEntry(SectionUserNumbers, [&](QStringView k, QStringView v) { read.emplace_back(k.toLatin1(), v.toLatin1()); });
+            EXPECT_EQ(read, want);
+            for (const auto lines : {ResultsFile::Lines::Fast, ResultsFile::Lines::Tokenizer}) {
+                const ResultsFile::ScanReading scanned = ResultsFile::ReadingOf(bytes, lines);
+                EXPECT_EQ(scanned.numbers, want) << (lines == ResultsFile::Lines::Fast ? "fast" : "tokenizer");
+                EXPECT_EQ(scanned.infoKeys, (std::vector<QByteArray>{"from", "how many"}));
+                EXPECT_EQ(scanned.from, QByteArray("49"));
+                EXPECT_EQ(scanned.howMany, QByteArray("7"));
+            }
+        }
     }
 }
 
