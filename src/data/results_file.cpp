@@ -116,7 +116,7 @@ namespace {
 
 using namespace ResultsFile;
 
-TLoadProblems g_problems;
+TLoadProblems lastLoadProblems;
 
 QString ResultsPath()
 {
@@ -127,7 +127,7 @@ QString ResultsPath()
 
 bool TLoadProblems::Empty() const
 {
-    return unreadCount == 0 && outOfRangeDraws.empty();
+    return UnreadCount == 0 && OutOfRangeDraws.empty();
 }
 
 QString TLoadProblems::Message() const
@@ -143,21 +143,21 @@ QString TLoadProblems::Message() const
         return out;
     };
     QStringList parts;
-    if (unreadCount > 0)
+    if (UnreadCount > 0)
         parts << QStringLiteral("These lines of [%1] in %2 could not be read as draws: %3. They stay in the file as they are.")
                      .arg(SectionUserNumbers, ResultsFileName,
-                          list(unreadCount, [&](qsizetype i) { return QLatin1Char('\'') + unreadKeys[i] + QLatin1Char('\''); }));
-    if (!outOfRangeDraws.empty())
+                          list(UnreadCount, [&](qsizetype i) { return QLatin1Char('\'') + UnreadKeys[i] + QLatin1Char('\''); }));
+    if (!OutOfRangeDraws.empty())
         parts << QStringLiteral("These draws hold numbers outside 1 to %1: %2. They are kept as they are.")
-                     .arg(highestNumber)
-                     .arg(list(static_cast<qsizetype>(outOfRangeDraws.size()),
-                               [&](qsizetype i) { return QString::number(outOfRangeDraws[static_cast<size_t>(i)]); }));
+                     .arg(HighestNumber)
+                     .arg(list(static_cast<qsizetype>(OutOfRangeDraws.size()),
+                               [&](qsizetype i) { return QString::number(OutOfRangeDraws[static_cast<size_t>(i)]); }));
     return parts.join(QStringLiteral("\n\n"));
 }
 
 const TLoadProblems &LoadProblems()
 {
-    return g_problems;
+    return lastLoadProblems;
 }
 
 TResultsEvents &ResultsEvents()
@@ -189,19 +189,19 @@ void FillTable(const Scan &scan, int columns, int highest)
                 cells[j] = static_cast<uint8_t>(packed >> (8 * j));
         }
         if (((packed + above) | packed) & (ones << 7))
-            g_problems.outOfRangeDraws.push_back(d);
+            lastLoadProblems.OutOfRangeDraws.push_back(d);
     });
-    g_problems.highestNumber = highest;
+    lastLoadProblems.HighestNumber = highest;
 }
 
 void NoteUnread(const Scan &scan, const QByteArray &bytes)
 {
-    g_problems.unreadCount = static_cast<qsizetype>(scan.unread.size());
+    lastLoadProblems.UnreadCount = static_cast<qsizetype>(scan.unread.size());
     for (const auto &[line, key] : scan.unread) {
-        if (g_problems.unreadKeys.size() >= TLoadProblems::Named)
+        if (lastLoadProblems.UnreadKeys.size() >= TLoadProblems::Named)
             break;
         const qsizetype shown = std::min<qsizetype>(key.size(), MaxQuotedLength + 1);
-        g_problems.unreadKeys << QuotedText(QString::fromLatin1(bytes.constData() + key.start, shown));
+        lastLoadProblems.UnreadKeys << QuotedText(QString::fromLatin1(bytes.constData() + key.start, shown));
     }
 }
 
@@ -213,7 +213,7 @@ void LoadResults()
         DrawResults = new TIntegerGrid();
     else
         DrawResults->Clear();
-    g_problems = TLoadProblems();
+    lastLoadProblems = TLoadProblems();
 
     QByteArray bytes;
     if (ReadWholeFile(ExeDirectory() + ResultsFileName, bytes) == ReadOutcome::Failed)

@@ -41,10 +41,10 @@ std::unique_ptr<TIniFile> OpenIniFile(const QString &name);
 // main window shows it). Lines not read stay in the file, and a Save writes them back.
 struct TLoadProblems {
     static constexpr qsizetype Named = 10; // a report names at most this many
-    QStringList unreadKeys;                // the first keys of "user numbers" not read, quoted
-    qsizetype unreadCount = 0;
-    std::vector<int> outOfRangeDraws;      // draws holding a number outside 1 to highestNumber
-    int highestNumber = 49;
+    QStringList UnreadKeys;                // the first keys of "user numbers" not read, quoted
+    qsizetype UnreadCount = 0;
+    std::vector<int> OutOfRangeDraws;      // draws holding a number outside 1 to HighestNumber
+    int HighestNumber = 49;
     bool Empty() const;
     QString Message() const;
 };

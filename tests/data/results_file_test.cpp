@@ -137,11 +137,11 @@ TEST_F(Results, ValuesDecodeAsTheNumberListRules)
             expectedFails = true;
         }
         if (expectedFails) {
-            EXPECT_EQ(LoadProblems().unreadKeys, QStringList{"1"}) << value.constData();
+            EXPECT_EQ(LoadProblems().UnreadKeys, QStringList{"1"}) << value.constData();
             EXPECT_EQ(DrawResults->ColumnCount(1), 0) << value.constData();
             continue;
         }
-        EXPECT_EQ(LoadProblems().unreadCount, 0) << value.constData();
+        EXPECT_EQ(LoadProblems().UnreadCount, 0) << value.constData();
         for (int j = 0; j < 7; ++j)
             EXPECT_EQ(DrawResults->GetValue(1, static_cast<uint16_t>(j + 1)), expected[static_cast<size_t>(j)] & 0xFF) << value.constData() << " position " << j + 1;
     }
@@ -202,7 +202,7 @@ TEST_F(Results, LinesNearTheUsualShapeReadAndSaveAsAnyOther)
             ASSERT_GE(DrawResults->RowCount(), d);
             EXPECT_EQ(Row(d), c.row);
         }
-        EXPECT_EQ(LoadProblems().unreadCount, c.unread ? 1 : 0);
+        EXPECT_EQ(LoadProblems().UnreadCount, c.unread ? 1 : 0);
         EXPECT_EQ(Row(13), (std::vector<int>{1, 2, 3, 4, 5, 6, 7})); // the line after reads too
         SaveResults(Shown(DrawResults->RowCount()));
         EXPECT_EQ(dir.Read(ResultsFileName), before);
@@ -349,7 +349,7 @@ TEST_F(Results, EveryLineEndReadsAndSavesAlike)
         for (int d = 1; d <= DrawResults->RowCount(); ++d)
             expected.push_back(Row(static_cast<uint16_t>(d)));
         ASSERT_EQ(static_cast<int>(expected.size()), shape.rows) << shape.name;
-        const QStringList unread = LoadProblems().unreadKeys;
+        const QStringList unread = LoadProblems().UnreadKeys;
         QStringList lfKeys;
         TIniFile(dir.FilePath(ResultsFileName)).ReadSection(SectionUserNumbers, lfKeys);
 
@@ -364,7 +364,7 @@ TEST_F(Results, EveryLineEndReadsAndSavesAlike)
             ASSERT_EQ(DrawResults->RowCount(), shape.rows);
             for (int d = 1; d <= shape.rows; ++d)
                 EXPECT_EQ(Row(static_cast<uint16_t>(d)), expected[static_cast<size_t>(d) - 1]) << "draw " << d;
-            EXPECT_EQ(LoadProblems().unreadKeys, unread);
+            EXPECT_EQ(LoadProblems().UnreadKeys, unread);
             TIniFile ini(dir.FilePath(ResultsFileName));
             QStringList keys;
             ini.ReadSection(SectionUserNumbers, keys);
@@ -416,7 +416,7 @@ TEST_F(Results, ABadLineIsReportedAndTheLoadGoesOn)
     EXPECT_EQ(DrawResults->ColumnCount(1), 6); // a seventh number is ignored with "how many" 6
     EXPECT_EQ(DrawResults->ColumnCount(3), 0);
     EXPECT_EQ(Row(4, 6), (std::vector<int>{8, 9, 10, 11, 12, 13}));
-    EXPECT_EQ(LoadProblems().unreadKeys, (QStringList{"abc", "2x", "3"})); // a duplicate is named once
+    EXPECT_EQ(LoadProblems().UnreadKeys, (QStringList{"abc", "2x", "3"})); // a duplicate is named once
     EXPECT_EQ(LoadProblems().Message(),
               QStringLiteral("These lines of [user numbers] in LOTNUM.INI could not be read as draws: 'abc', '2x', '3'. "
                              "They stay in the file as they are."));
@@ -430,10 +430,10 @@ TEST_F(Results, AReportNamesTheFirstTenAndQuotesSafely)
     for (int i = 0; i < 20; ++i)
         file += "x" + QByteArray::number(i) + "=1\n";
     Load(file);
-    EXPECT_EQ(LoadProblems().unreadCount, 22);
-    ASSERT_EQ(LoadProblems().unreadKeys.size(), 10);
-    EXPECT_EQ(LoadProblems().unreadKeys[0], QString(63, 'k') + QChar(0x2026));
-    EXPECT_EQ(LoadProblems().unreadKeys[1], QStringLiteral("\\x01"));
+    EXPECT_EQ(LoadProblems().UnreadCount, 22);
+    ASSERT_EQ(LoadProblems().UnreadKeys.size(), 10);
+    EXPECT_EQ(LoadProblems().UnreadKeys[0], QString(63, 'k') + QChar(0x2026));
+    EXPECT_EQ(LoadProblems().UnreadKeys[1], QStringLiteral("\\x01"));
     EXPECT_TRUE(LoadProblems().Message().contains("'x7' and 12 more."));
 }
 
@@ -441,7 +441,7 @@ TEST_F(Results, NumbersOutsideTheGameAreReportedAndKept)
 {
     Load("[Number Information]\nfrom=45\n[user numbers]\n1=1 2 3 4 5 6 7\n2=50 1 2 3 4 5 6\n3=1 2 3 4 5 6 99\n4=0 0 0 0 0 0 0\n");
     EXPECT_EQ(Row(2), (std::vector<int>{50, 1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(LoadProblems().outOfRangeDraws, (std::vector<int>{2, 3})); // 0 is no number, not out of range
+    EXPECT_EQ(LoadProblems().OutOfRangeDraws, (std::vector<int>{2, 3})); // 0 is no number, not out of range
     EXPECT_EQ(LoadProblems().Message(), QStringLiteral("These draws hold numbers outside 1 to 45: 2, 3. They are kept as they are."));
 }
 
@@ -513,7 +513,7 @@ TEST_F(Results, ASaveKeepsEveryLineTheUserDidNotChange)
                               "6=10 11 12 13 14 15 16 \r\n\r\n; end\r\n";
     Load(before);
     EXPECT_EQ(DrawResults->RowCount(), 6);
-    EXPECT_EQ(LoadProblems().unreadKeys, (QStringList{"abc", "0", "-4", "9249", "3"}));
+    EXPECT_EQ(LoadProblems().UnreadKeys, (QStringList{"abc", "0", "-4", "9249", "3"}));
     SaveResults(Shown(6));
     EXPECT_EQ(dir.Read(ResultsFileName), before);
 
