@@ -700,6 +700,7 @@ TImportPlan ClassifyDraws(const TCsvDraws &draws, const TCellSource &held, int h
     plan.Rejected = draws.Rejected;
     plan.NoBonusColumn = draws.NoBonusColumn;
     heldDraws = std::min(heldDraws, held.RowCount());
+    plan.HeldDraws = heldDraws;
     for (const TImportedDraw &d : draws.Draws) {
         if (d.Draw > heldDraws) {
             plan.New.push_back(d);
@@ -737,4 +738,53 @@ TCsvDraws ReadDrawsFromCsv(const QByteArray &bytes, int perDraw, int highest, co
     if (guess.Columns.NoBonusColumn)
         throw ECsvError(QStringLiteral("The file has no bonus ball column: its draws cannot be read."));
     return ReadDraws(table, guess.Columns, perDraw, highest);
+}
+
+std::vector<std::pair<int, int>> DrawsLeftMissing(const TImportPlan &plan)
+{
+    std::vector<int> added;
+    for (const TImportedDraw &d : plan.New)
+        if (d.Draw > plan.HeldDraws)
+            added.push_back(d.Draw);
+    std::sort(added.begin(), added.end());
+    std::vector<std::pair<int, int>> missing;
+    int previous = plan.HeldDraws;
+    for (const int d : added) {
+        if (d > previous + 1)
+            missing.emplace_back(previous + 1, d - 1);
+        previous = std::max(previous, d);
+    }
+    return missing;
+}
+
+namespace {
+// 2990 as "2,990".
+QString Grouped(int n)
+{
+    QString digits = QString::number(n);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QLatin1Char(','));
+    return digits;
+}
+} // namespace
+
+QString DrawsLeftMissingText(const TImportPlan &plan)
+{
+    const std::vector<std::pair<int, int>> missing = DrawsLeftMissing(plan);
+    QStringList sentences;
+    int others = 0;
+    for (size_t i = 0; i < missing.size(); ++i) {
+        const auto [first, last] = missing[i];
+        if (i >= 3) {
+            others += last - first + 1;
+            continue;
+        }
+        sentences << (first == last ? QStringLiteral("Draw %1 is not in this file and stays missing.").arg(Grouped(first))
+                                    : QStringLiteral("Draws %1 to %2 are not in this file and stay missing.").arg(Grouped(first), Grouped(last)));
+    }
+    if (others > 0)
+        sentences << QStringLiteral("%1 more %2 between the file's draws stay missing.")
+                         .arg(Grouped(others))
+                         .arg(others == 1 ? QStringLiteral("draw") : QStringLiteral("draws"));
+    return sentences.join(QLatin1Char(' '));
 }

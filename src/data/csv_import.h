@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 // Reading draws from a CSV file as results sites publish them: the file is parsed,
@@ -129,7 +130,15 @@ struct TImportPlan {
     std::vector<TDrawConflict> Conflicts;  // other numbers than the list holds
     std::vector<TRejectedRow> Rejected;
     bool NoBonusColumn = false;            // the file has no bonus ball: nothing to import
+    int HeldDraws = 0;                     // the list's draws when it was compared
 };
+
+// The draws past the list's last that the new draws leave out, as ranges of draw numbers:
+// the list shows them as missing and a Save writes none of them.
+std::vector<std::pair<int, int>> DrawsLeftMissing(const TImportPlan &plan);
+// What the preview says of them: "Draws 301 to 2,990 are not in this file and stay missing."
+// (each range a sentence, the first three named); empty where there are none.
+QString DrawsLeftMissingText(const TImportPlan &plan);
 
 // Compares with a list laid out as the Drawn Numbers grid: row r is draw r + 1, the
 // numbers in columns 2 to perDraw + 1. A row beyond heldDraws, or with no number but

@@ -44,8 +44,20 @@ bool RowReadsAsStored(const TCellSource &grid, int columns, int r, uint64_t stor
     return true;
 }
 
+// A row past the file's last draw that holds no number (zeros or empty cells: a draw the
+// list shows as missing, as between the file's draws and an import's) is no draw to write.
+bool RowHoldsNoNumber(const TCellSource &grid, int columns, int r)
+{
+    for (int j = 0; j < columns; ++j) {
+        uint32_t v = 0;
+        if (grid.CellNumber(2 + j, r - 1, v) ? v != 0 : !grid.CellText(2 + j, r - 1).trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
 // A row is written when a reload would not give what the grid shows; rows past the file's
-// last draw are the user's new draws and always written.
+// last draw are the user's new draws and written, unless they hold no number.
 void MarkChangedRows(const Scan &scan, const TCellSource &grid, SavePlan &plan)
 {
     const uint64_t kept = plan.columns >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * plan.columns)) - 1;
@@ -54,7 +66,8 @@ void MarkChangedRows(const Scan &scan, const TCellSource &grid, SavePlan &plan)
     QString value;
     value.reserve(64);
     for (int r = 1; r <= plan.rows; ++r) {
-        const bool same = r <= scan.rowCount && RowReadsAsStored(grid, plan.columns, r, scan.draws[static_cast<size_t>(r)].numbers & kept, value);
+        const bool same = r <= scan.rowCount ? RowReadsAsStored(grid, plan.columns, r, scan.draws[static_cast<size_t>(r)].numbers & kept, value)
+                                             : RowHoldsNoNumber(grid, plan.columns, r);
         plan.changed[static_cast<size_t>(r)] = !same;
         plan.anyChanged |= !same;
     }

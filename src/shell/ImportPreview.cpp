@@ -148,7 +148,8 @@ TImportPreview::TImportPreview(TImportPlan planGiven, const QString &fileName, Q
                                  .arg(QFileInfo(fileName).fileName(), Count(plan.New.size(), "new draw", "new draws"),
                                       Count(plan.Identical.size(), "draw as held", "draws as held"),
                                       Count(plan.Conflicts.size(), "conflict", "conflicts"),
-                                      Count(plan.Rejected.size(), "row rejected", "rows rejected")));
+                                      Count(plan.Rejected.size(), "row rejected", "rows rejected")) +
+                             (DrawsLeftMissing(plan).empty() ? QString() : QLatin1Char(' ') + DrawsLeftMissingText(plan)));
     layout->addWidget(lbl_summary);
 
     const auto rows = [](size_t n) { return static_cast<int>(n); };

@@ -464,3 +464,38 @@ TEST(CsvImport, LinesEndInLfCrLfOrCrAlone)
     EXPECT_EQ(draws.Rejected.back().Line, 401);
     EXPECT_EQ(draws.Rejected.back().Reason, QStringLiteral("'sometime' is not a date"));
 }
+
+namespace {
+
+// The draws an import leaves missing past the list's last draw, and what the preview says.
+TEST(DrawsLeftMissing, RangesBetweenTheHeldAndTheNewDraws)
+{
+    struct Case {
+        const char *name;
+        int held;
+        std::vector<int> added;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"next draws", 300, {301, 302}, ""},
+        {"one gap", 300, {2991, 2992, 3000}, "Draws 301 to 2,990 are not in this file and stay missing. Draws 2,993 to 2,999 are not in this file and stay missing."},
+        {"a single draw", 10, {12}, "Draw 11 is not in this file and stays missing."},
+        {"an empty list", 0, {3, 5}, "Draws 1 to 2 are not in this file and stay missing. Draw 4 is not in this file and stays missing."},
+        {"many gaps", 0, {2, 4, 6, 8, 10}, "Draw 1 is not in this file and stays missing. Draw 3 is not in this file and stays missing. "
+                                           "Draw 5 is not in this file and stays missing. 2 more draws between the file's draws stay missing."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TImportPlan plan;
+        plan.HeldDraws = c.held;
+        for (int d : c.added) {
+            TImportedDraw draw;
+            draw.Draw = static_cast<int16_t>(d);
+            plan.New.push_back(draw);
+        }
+        EXPECT_EQ(DrawsLeftMissingText(plan), QString::fromLatin1(c.text));
+        EXPECT_EQ(DrawsLeftMissing(plan).empty(), std::string(c.text).empty());
+    }
+}
+
+} // namespace

@@ -6,7 +6,9 @@
 #include "controls/Freqency.h"
 #include "controls/Rptgrid.h"
 #include "controls/Scatter.h"
+#include "base/Convert.h"
 #include "data/csv_import.h"
+#include "data/draw_calendar.h"
 #include "platform/Buttons.h"
 #include "shell/ColumnMapping.h"
 #include "shell/ImportPreview.h"
@@ -507,6 +509,40 @@ TEST_F(ImportExportTest, AFileOfCrLineEndsIsReadWithItsLineNumbers)
     frm_mdi->mnu_file_import->trigger();
     EXPECT_TRUE(dialogs.Boxes().empty()) << dialogs.LastText().toStdString();
     EXPECT_EQ(lines, (QStringList{"3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"}));
+}
+
+// An import past the last held draw leaves the draws in between missing: the preview says
+// so, and Save writes the imported draws alone, no line of zeros for the others.
+TEST_F(ImportExportTest, AnImportPastTheLastDrawLeavesTheDrawsBetweenMissing)
+{
+    Open(SampleDraws(300));
+    QByteArray csv = "Date,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6,Bonus\r\n";
+    for (int d = 2991; d <= 3000; ++d) {
+        int y = 0, m = 0, day = 0;
+        DecodeDate(DateOfDrawNumber(static_cast<int16_t>(d)), y, m, day);
+        csv += QStringLiteral("%1/%2/%3").arg(day, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')).arg(y).toLatin1();
+        for (int b = 1; b <= 7; ++b)
+            csv += ',' + QByteArray::number((d + b * 6) % 49 + 1);
+        csv += "\r\n";
+    }
+    dir.Write(QStringLiteral("late.csv"), csv);
+    modal.AnswerFile(dir.FilePath(QStringLiteral("late.csv")));
+    QString summary;
+    OnPreview([&](TImportPreview &p) {
+        summary = p.lbl_summary->text();
+        QTest::mouseClick(p.btn_import, Qt::LeftButton);
+    });
+    frm_mdi->mnu_file_import->trigger();
+    EXPECT_EQ(summary, "late.csv: 10 new draws, 0 draws as held, 0 conflicts, 0 rows rejected. "
+                       "Draws 301 to 2,990 are not in this file and stay missing.");
+    ASSERT_EQ(frm_numbers->DrawCount(), 3000);
+    QTest::mouseClick(frm_numbers->btn_save, Qt::LeftButton);
+    const QByteArray saved = dir.Read(ResultsFileName);
+    EXPECT_EQ(saved.count("\r\n"), 4 + 310);
+    EXPECT_FALSE(saved.contains("=0 0 0")) << "no line of zeros";
+    EXPECT_TRUE(saved.startsWith(FileOf(SampleDraws(300))));
+    EXPECT_TRUE(saved.contains("\r\n2991=")) << "the imported draws follow the held ones";
+    EXPECT_TRUE(saved.endsWith("\r\n"));
 }
 
 } // namespace

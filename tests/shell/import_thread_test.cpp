@@ -201,7 +201,8 @@ TEST_F(ImportThreadTest, CancelStopsTheImportInAnyStageWithNothingChanged)
         return int(QDialog::Rejected);
     };
     frm_mdi->mnu_file_import->trigger();
-    EXPECT_EQ(summary, "published.csv: 4 new draws, 0 draws as held, 0 conflicts, 0 rows rejected.");
+    EXPECT_EQ(summary, "published.csv: 4 new draws, 0 draws as held, 0 conflicts, 0 rows rejected. "
+                       "Draws 3,001 to 3,021 are not in this file and stay missing.");
 }
 
 // The main window closed while the bar shows ends the program's loop as Application::Run
