@@ -5,6 +5,7 @@
 #include "base/SaveFile.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -53,6 +54,7 @@ void WriteRecovery(const QString &dataFile, int changes, const QStringList &line
     out += QByteArray(WorkHeader.data(), WorkHeader.size()) + '\n';
     for (const QString &line : lines)
         out += line.toUtf8() + '\n';
+    QDir().mkpath(QFileInfo(dataFile).absolutePath());
     WriteWholeFile(RecoveryName(dataFile), out);
 }
 

@@ -1,5 +1,7 @@
 #include "data/results_file.h"
 
+#include "data/data_folder.h"
+
 #include "data/draw_calendar.h"
 #include "data/results_save.h"
 #include "data/results_scan.h"
@@ -39,9 +41,12 @@ void SetExeDirectoryOverride(const QString &directory)
 {
     if (directory.isEmpty()) {
         exeDirectoryOverride.reset();
+        ResetDataFolder();
         return;
     }
     exeDirectoryOverride = directory.endsWith(QLatin1Char('/')) ? directory : directory + QLatin1Char('/');
+    // The data in that folder too, as in portable mode.
+    SetDataFolder(ChooseDataFolder(directory, directory, QString()));
 }
 
 QString ExeDirectory()
@@ -59,7 +64,7 @@ QString ExeDirectory()
 
 std::unique_ptr<TIniFile> OpenIniFile(const QString &name)
 {
-    return std::make_unique<TIniFile>(ExeDirectory() + name);
+    return std::make_unique<TIniFile>(DataPath(name));
 }
 
 namespace {
@@ -120,7 +125,7 @@ TLoadProblems lastLoadProblems;
 
 QString ResultsPath()
 {
-    return QFileInfo(ExeDirectory() + ResultsFileName).absoluteFilePath();
+    return QFileInfo(ResultsFilePath()).absoluteFilePath();
 }
 
 } // namespace
@@ -216,7 +221,7 @@ void LoadResults()
     lastLoadProblems = TLoadProblems();
 
     QByteArray bytes;
-    if (ReadWholeFile(ExeDirectory() + ResultsFileName, bytes) == ReadOutcome::Failed)
+    if (ReadWholeFile(ResultsFilePath(), bytes) == ReadOutcome::Failed)
         throw Exception(FormatMessage(QStringLiteral("Unable to read %s"), ResultsPath()));
     const Scan scan = ScanFile(bytes, false);
     HighestNumber = ShapeValue(bytes, scan.fromLine, scan.fromValue, 49);
@@ -228,13 +233,14 @@ void LoadResults()
 
 bool SaveResults(const TCellSource &grid)
 {
-    const QString path = ExeDirectory() + ResultsFileName;
+    const QString path = ResultsFilePath();
     QByteArray bytes;
     // A file that exists but cannot be read is never replaced.
     if (ReadWholeFile(path, bytes) == ReadOutcome::Failed)
         throw Exception(FormatMessage(QStringLiteral("Unable to write to %s"), ResultsPath()));
     const Scan scan = ScanFile(bytes, true);
     const SavePlan plan = PlanSave(scan, grid);
+    EnsureDataFolder();  // the desktop's data folder is made at the first save
     return WriteWholeFile(path, WriteSave(bytes, scan, plan, grid), TBackup::Keep);
 }
 

@@ -33,7 +33,7 @@ extern const QString SectionUserNumbers;    // "user numbers"
 
 // The executable's directory with a trailing separator; empty if unknown.
 QString ExeDirectory();
-// Tests point the program at a directory of their own.
+// Tests point the program at a directory of their own, its executable's and data folder.
 void SetExeDirectoryOverride(const QString &directory);
 std::unique_ptr<TIniFile> OpenIniFile(const QString &name);
 

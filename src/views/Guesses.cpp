@@ -3,6 +3,7 @@
 #include "controls/Ticket.h"
 #include "data/guesses.h"
 #include "data/recovery.h"
+#include "data/data_folder.h"
 #include "data/results_file.h"
 #include "platform/Application.h"
 #include "platform/Buttons.h"
@@ -739,6 +740,7 @@ void Tfrm_guesses::btn_saveClick()
     for (int r = 0; r < GuessCount; ++r)
         rows.push_back(GuessOfRow(r));
     WriteGuessList(*ini, stored_, rows, origins_);
+    EnsureDataFolder();  // the desktop's data folder is made at the first save
     const bool backupKept = ini->UpdateFile(TBackup::Keep);
     undo_->setClean();
     restoredChanges_ = 0;
@@ -937,7 +939,7 @@ void Tfrm_guesses::AfterStep()
 
 QString Tfrm_guesses::DataFilePath()
 {
-    return ExeDirectory() + GuessesFileName;
+    return DataPath(GuessesFileName);
 }
 
 bool Tfrm_guesses::RecoveryReadable(const QStringList &lines)

@@ -7,6 +7,7 @@
 #include "data/csv_import.h"
 #include "data/draw_calendar.h"
 #include "data/import_merge.h"
+#include "data/data_folder.h"
 #include "data/results_file.h"
 #include "platform/Buttons.h"
 #include "platform/Dialogs.h"
@@ -289,7 +290,7 @@ bool Tfrm_numbers::HasUnsavedWork() const
 
 QString Tfrm_numbers::UnsavedFileName() const
 {
-    return ResultsFileName;
+    return ResultsFileShownName();
 }
 
 bool Tfrm_numbers::SaveUnsavedWork()
@@ -465,7 +466,7 @@ void Tfrm_numbers::btn_saveClick()
     LoadResults();
     if (!backupKept)
         ShowMessageOnce(FormatMessage(QStringLiteral("The changes are saved, but the old file could not be kept as %s."),
-                                      BackupName(QFileInfo(ExeDirectory() + ResultsFileName).absoluteFilePath())));
+                                      BackupName(QFileInfo(ResultsFilePath()).absoluteFilePath())));
 }
 
 bool Tfrm_numbers::Editing() const
