@@ -1,4 +1,4 @@
-# The version the About box shows (SetVersionInfo in src/shell/Mdi.cpp) is the project's
+# The version the About box and --version show (src/shell/CommandLine.h) is the project's
 # version, the newest release of the metainfo, the manual page's and the changelog's, and the
 # metainfo's release date is the manual page's.
 # cmake -DSOURCE_DIR=... -DVERSION=... -P check_version.cmake
@@ -10,9 +10,11 @@ macro(found what value)
   endif()
 endmacro()
 
-file(READ "${SOURCE_DIR}/src/shell/Mdi.cpp" mdi)
-string(REGEX MATCH "SetVersionInfo\\(([0-9]+), *([0-9]+)," _ "${mdi}")
-found("the About box (src/shell/Mdi.cpp)" "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}")
+file(READ "${SOURCE_DIR}/src/shell/CommandLine.h" line)
+string(REGEX MATCH "ProgramVersionMajor = ([0-9]+);" _ "${line}")
+set(major "${CMAKE_MATCH_1}")
+string(REGEX MATCH "ProgramVersionMinor = ([0-9]+);" _ "${line}")
+found("the About box and --version (src/shell/CommandLine.h)" "${major}.${CMAKE_MATCH_1}")
 
 file(GLOB metainfo_file "${SOURCE_DIR}/packaging/*.metainfo.xml")
 file(READ "${metainfo_file}" metainfo)

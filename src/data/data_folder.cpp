@@ -80,3 +80,12 @@ bool EnsureDataFolder()
 {
     return QDir().mkpath(DataFolder().Directory);
 }
+
+std::unique_ptr<QSettings> OpenSettings()
+{
+    const TDataFolder &folder = DataFolder();
+    if (folder.Portable)
+        return std::make_unique<QSettings>(folder.Directory + QStringLiteral("analysis.conf"), QSettings::IniFormat);
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return std::make_unique<QSettings>(config + QStringLiteral("/analysis/analysis.conf"), QSettings::IniFormat);
+}

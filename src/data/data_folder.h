@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QSettings>
 #include <QString>
+#include <memory>
 
 // The one folder that holds every file the program keeps: the results and the guesses,
 // their backups and recovery records, the temporaries of a save, and the settings in
@@ -36,3 +38,8 @@ QString ResultsFileShownName();
 
 // Makes the folder in use where it does not exist yet; false where that fails.
 bool EnsureDataFolder();
+
+// The one store of the program's settings (never its data): in portable mode beside the data
+// ("analysis.conf" in the data folder), otherwise in the desktop's configuration folder (on
+// Linux ~/.config/analysis/analysis.conf). Tests isolate it with QStandardPaths' test mode.
+std::unique_ptr<QSettings> OpenSettings();

@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <map>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -75,6 +77,32 @@ QWidget *HelpOwner(const QWidget *help)
 } // namespace
 
 // The help window: a browser over the topics of one help file, with links between them.
+namespace {
+
+std::map<QString, std::function<QString()>> &HelpTexts()
+{
+    static std::map<QString, std::function<QString()>> texts;
+    return texts;
+}
+
+// The pages with the program's facts put in at their markers.
+class THelpBrowser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        QVariant resource = QTextBrowser::loadResource(type, name);
+        if (type != QTextDocument::HtmlResource || HelpTexts().empty())
+            return resource;
+        QString html = resource.typeId() == QMetaType::QByteArray ? QString::fromUtf8(resource.toByteArray()) : resource.toString();
+        for (const auto &[marker, text] : HelpTexts())
+            html.replace(QStringLiteral("<!--%1-->").arg(marker), text().toHtmlEscaped());
+        return html;
+    }
+};
+
+} // namespace
+
 class THelpWindow : public QWidget {
 public:
     THelpWindow() : QWidget(nullptr, Qt::Window)
@@ -91,7 +119,7 @@ public:
         connect(escape, &QShortcut::activated, this, &QWidget::close);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        browser_ = new QTextBrowser(this);
+        browser_ = new THelpBrowser(this);
         browser_->setOpenLinks(true);
         browser_->setOpenExternalLinks(false);
         layout->addWidget(browser_);
@@ -306,4 +334,9 @@ void CloseHelp()
 {
     if (THelpWindow *w = HelpWindowReference())
         w->close();
+}
+
+void SetHelpText(const QString &name, std::function<QString()> text)
+{
+    HelpTexts()[name] = std::move(text);
 }

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 class QAction;
 class QObject;
@@ -39,3 +40,7 @@ bool ShowHelp(const QString &helpFile, int context);
 // The context the help window shows (0 before any was opened).
 int ShownHelpContext();
 void CloseHelp();
+
+// Text the help pages take at their marker "<!--name-->" when shown (the program's own facts,
+// such as the folder in use), worked out at each showing; HTML-escaped.
+void SetHelpText(const QString &name, std::function<QString()> text);

@@ -1,6 +1,7 @@
 #include "shell/Mdi.h"
 
 #include "controls/Bublehnt.h"
+#include "data/data_folder.h"
 #include "data/results_file.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -8,6 +9,7 @@
 #include "base/Handler.h"
 #include "platform/Help.h"
 #include "shell/About.h"
+#include "shell/CommandLine.h"
 #include "shell/ImportExport.h"
 #include "views/First.h"
 #include "views/Freq.h"
@@ -20,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QKeySequence>
@@ -174,6 +177,12 @@ Tfrm_mdi::Tfrm_mdi(QWidget *parent) : TForm(parent)
     layout->setMenuBar(MainMenu1);
     // The desktop's session ends as Exit does: unsaved work is asked about while the session
     // manager lets the program ask.
+    SetHelpText(QStringLiteral("data-folder"), [] {
+        const TDataFolder &folder = DataFolder();
+        return folder.Portable ? QStringLiteral("They are in the program's own folder, %1, since that folder holds them (or a file named portable).")
+                                     .arg(QDir::toNativeSeparators(folder.Directory))
+                               : QStringLiteral("They are in %1.").arg(QDir::toNativeSeparators(folder.Directory));
+    });
     connect(qApp, &QGuiApplication::commitDataRequest, this, Guarded([](QSessionManager &manager) {
         if (!AnswerEndOfSession(manager.allowsInteraction()))
             manager.cancel();
@@ -345,7 +354,7 @@ void Tfrm_mdi::FormActivate()
     if (Activated)
         return;
     Activated = true;
-    SetVersionInfo(4, 0, QStringLiteral("Quenlow"));
+    SetVersionInfo(ProgramVersionMajor, ProgramVersionMinor, QStringLiteral("Quenlow"));
     LoadResults();
     MoveHelpRight();
     ShowChildWindow(frm_numbers);

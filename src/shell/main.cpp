@@ -2,16 +2,30 @@
 #include "platform/Display.h"
 #include "base/Memory.h"
 #include "shell/StartupProbe.h"
+#include "data/data_folder.h"
+#include "data/results_file.h"
 #include "shell/About.h"
+#include "shell/CommandLine.h"
 #include "shell/Icon.h"
 #include "shell/Mdi.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
+#include <QStringList>
 #include <cstdio>
 #include <optional>
 
 int main(int argc, char *argv[])
 {
+    // The command line first: --help and --version need no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const TCommandLine line = ParseCommandLine(arguments);
+    if (line.Action != TCommandLine::Run) {
+        std::fputs(qPrintable(line.Output), line.Action == TCommandLine::Refuse ? stderr : stdout);
+        return line.Action == TCommandLine::Refuse ? 2 : 0;
+    }
     const bool platformChosen = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
     const bool wayland = qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
     if (!platformChosen && !wayland) {
@@ -29,7 +43,10 @@ int main(int argc, char *argv[])
         }
     }
     KeepFreedMemory();
+    QCoreApplication::setApplicationName(QStringLiteral("analysis"));
     TQtApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.analysis.Analysis"));
+    SetDataFolder(ChooseDataFolder(ExeDirectory(), line.DataDir, line.ResultsFile));
     InstallStartupProbe();
     Application.Initialize();
     Application.SetTitle(QStringLiteral("analysis"));
