@@ -1,6 +1,8 @@
 #include "shell/StartupProbe.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <cstdio>
@@ -61,8 +63,37 @@ private:
 
 } // namespace
 
+namespace {
+
+// Closes the program's windows, through their usual close, once the widget of that name has
+// painted for the first time.
+class TCloseAfterStart : public QObject {
+public:
+    TCloseAfterStart(QString name, QObject *parent) : QObject(parent), name_(std::move(name)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !seen_ &&
+            (watched->objectName() == name_ || (watched->parent() && watched->parent()->objectName() == name_))) {
+            seen_ = true;
+            QTimer::singleShot(0, [] { QApplication::closeAllWindows(); });
+        }
+        return false;
+    }
+
+private:
+    QString name_;
+    bool seen_ = false;
+};
+
+} // namespace
+
 void InstallStartupProbe()
 {
+    if (QCoreApplication::instance() && qEnvironmentVariableIsSet("ANALYSIS_CLOSE_AFTER_START"))
+        QCoreApplication::instance()->installEventFilter(
+            new TCloseAfterStart(QStringLiteral("grid_numbers"), QCoreApplication::instance()));
     const QString name = qEnvironmentVariable("ANALYSIS_STARTUP_PROBE");
     if (name.isEmpty() || !QCoreApplication::instance())
         return;
