@@ -6,8 +6,46 @@
 #include <algorithm>
 
 namespace {
+
 constexpr int MaxNumbers = DrawListColumns - 2;
+constexpr TDrawChanges Written = dcTyped | dcChanged | dcImported;
+
+int Digits(uint32_t v)
+{
+    int n = 1;
+    while (v >= 10) {
+        v /= 10;
+        ++n;
+    }
+    return n;
 }
+
+// A snapshot's other texts of one row.
+std::vector<std::pair<int, QString>> RowTexts(const TDrawListSnapshot &s, int row)
+{
+    const auto first = std::lower_bound(s.Texts.begin(), s.Texts.end(), row * DrawListColumns,
+                                        [](const std::pair<int, QString> &t, int at) { return t.first < at; });
+    std::vector<std::pair<int, QString>> out;
+    for (auto t = first; t != s.Texts.end() && t->first < (row + 1) * DrawListColumns; ++t)
+        out.emplace_back(t->first - row * DrawListColumns, t->second);
+    return out;
+}
+
+bool SameRow(const TDrawListSnapshot &a, const TDrawListSnapshot &b, int row)
+{
+    const auto at = static_cast<size_t>(row) * MaxNumbers;
+    return std::equal(a.Numbers.begin() + at, a.Numbers.begin() + at + MaxNumbers, b.Numbers.begin() + at) &&
+           RowTexts(a, row) == RowTexts(b, row);
+}
+
+// A number other than 0 or a text: more than a draw missing from the file, which reads as zeros.
+bool HoldsNumbers(const TDrawListSnapshot &s, int row)
+{
+    const auto at = s.Numbers.begin() + static_cast<size_t>(row) * MaxNumbers;
+    return std::any_of(at, at + MaxNumbers, [](int16_t v) { return v > 0; }) || !RowTexts(s, row).empty();
+}
+
+} // namespace
 
 TDrawList::TDrawList() : store_(DrawListColumns, 1), changes_(static_cast<size_t>(HighestCalendarDraw) + 1, 0) {}
 
@@ -34,6 +72,9 @@ void TDrawList::Load(const TIntegerGrid *results, int perDraw)
 
 void TDrawList::MarkSaved()
 {
+    ++generation_;
+    baseKept_ = false;
+    base_ = TDrawListSnapshot();
     std::fill(changes_.begin(), changes_.end(), 0);
     loaded_ = DrawCount();
     added_ = 0;
@@ -45,6 +86,7 @@ int TDrawList::AddDraw()
     const int draws = DrawCount();
     if (draws >= HighestCalendarDraw)
         return 0;
+    KeepBase();
     // An empty list's one row takes the first draw.
     if (draws > 0)
         store_.SetRowCount(draws + 1);
@@ -97,6 +139,7 @@ bool TDrawList::EnterDraw(int draw, const int16_t *numbers, int count)
 {
     if (draw < 1 || draw > DrawCount())
         return false;
+    KeepBase();
     const bool same = Holds(draw - 1, numbers, count);
     WriteNumbers(draw - 1, numbers, count);
     TDrawChanges &changes = changes_[static_cast<size_t>(draw)];
@@ -115,6 +158,7 @@ bool TDrawList::DeleteLastDraw()
     const int rows = store_.RowCount();
     if (rows <= 1)
         return false;
+    KeepBase();
     store_.SetRowCount(rows - 1);
     changes_[static_cast<size_t>(rows)] = rows <= loaded_ ? dcDeleted : 0;
     if (added_ == rows) {
@@ -129,6 +173,7 @@ void TDrawList::ExtendTo(int count)
     const int held = DrawCount();
     if (count <= held || count > HighestCalendarDraw)
         return;
+    KeepBase();
     store_.SetRowCount(count);
     const int16_t zeros[MaxNumbers] = {};
     for (int d = held + 1; d <= count; ++d) {
@@ -144,6 +189,7 @@ bool TDrawList::ImportDraw(int draw, const int16_t *numbers, int count)
     if (draw < 1 || draw > DrawCount())
         return false;
     if (!Holds(draw - 1, numbers, count)) {
+        KeepBase();
         WriteNumbers(draw - 1, numbers, count);
         changes_[static_cast<size_t>(draw)] |= dcImported;
     }
@@ -158,4 +204,171 @@ TDrawChanges TDrawList::Changes(int draw) const
 bool TDrawList::Modified() const
 {
     return std::any_of(changes_.begin(), changes_.end(), [](TDrawChanges c) { return c != 0; });
+}
+
+bool TDrawList::RecoverDraw(int draw, const int16_t *numbers, int count)
+{
+    if (draw < 1 || draw > DrawCount())
+        return false;
+    KeepBase();
+    const bool same = Holds(draw - 1, numbers, count);
+    WriteNumbers(draw - 1, numbers, count);
+    TDrawChanges &changes = changes_[static_cast<size_t>(draw)];
+    if (draw > loaded_)
+        changes = dcTyped;
+    else if (!same)
+        changes |= dcChanged;
+    return true;
+}
+
+TDrawListSnapshot TDrawList::Snapshot() const
+{
+    TDrawListSnapshot s;
+    s.Count = DrawCount();
+    s.Numbers.assign(static_cast<size_t>(s.Count) * MaxNumbers, -1);
+    for (int r = 0; r < s.Count; ++r) {
+        for (int c = 0; c < MaxNumbers; ++c) {
+            // A number's text below 10,000 is shared: reading it costs no allocation.
+            const QString text = store_.Cells(2 + c, r);
+            if (text.isEmpty())
+                continue;
+            uint32_t v = 0;
+            if (TCellSource::PlainNumber(text, v) && v <= INT16_MAX && text.size() == Digits(v))
+                s.Numbers[static_cast<size_t>(r) * MaxNumbers + static_cast<size_t>(c)] = static_cast<int16_t>(v);
+            else
+                s.Texts.emplace_back(r * DrawListColumns + 2 + c, text);
+        }
+    }
+    s.Changes = changes_;
+    s.Generation = generation_;
+    return s;
+}
+
+void TDrawList::KeepBase()
+{
+    if (baseKept_)
+        return;
+    base_ = Snapshot();
+    baseKept_ = true;
+}
+
+void TDrawList::Restore(const TDrawListSnapshot &s)
+{
+    KeepBase();
+    const int count = std::clamp<int>(s.Count, 0, HighestCalendarDraw);
+    if (s.Numbers.size() < static_cast<size_t>(count) * MaxNumbers)
+        return;
+    // Each row's numbers up to its first empty cell in one fill, the rest after.
+    std::vector<int> lead(static_cast<size_t>(count), 0);
+    {
+        TCellStore::TRowFill fill(store_, count);
+        for (int r = 0; r < count; ++r) {
+            const int16_t *numbers = s.Numbers.data() + static_cast<size_t>(r) * MaxNumbers;
+            int &k = lead[static_cast<size_t>(r)];
+            while (k < MaxNumbers && numbers[k] >= 0)
+                ++k;
+            fill.AddRow(r + 1, DateOfDrawNumber(static_cast<int16_t>(r + 1)), numbers, k);
+        }
+    }
+    for (int r = 0; r < count; ++r)
+        for (int c = lead[static_cast<size_t>(r)]; c < MaxNumbers; ++c)
+            if (const int16_t v = s.Numbers[static_cast<size_t>(r) * MaxNumbers + static_cast<size_t>(c)]; v >= 0)
+                store_.SetCellNumber(2 + c, r, v);
+    for (const auto &[at, text] : s.Texts)
+        store_.SetCell(at % DrawListColumns, at / DrawListColumns, text);
+    added_ = 0;
+    addedChanges_ = 0;
+
+    if (s.Generation == generation_ && s.Changes.size() == changes_.size()) {
+        changes_ = s.Changes;
+        return;
+    }
+    // Taken before the last save: told again against the list as saved.
+    std::fill(changes_.begin(), changes_.end(), 0);
+    const int held = base_.Count;
+    for (int d = 1; d <= std::max(count, held); ++d) {
+        TDrawChanges &changes = changes_[static_cast<size_t>(d)];
+        if (d <= count && d <= held)
+            changes = SameRow(s, base_, d - 1) ? 0 : dcChanged;
+        else if (d <= count)
+            changes = HoldsNumbers(s, d - 1) ? dcTyped : 0;
+        else
+            changes = dcDeleted;
+    }
+}
+
+QStringList DrawRecoveryLines(const TDrawList &list)
+{
+    QStringList lines{QStringLiteral("count=%1").arg(list.DrawCount())};
+    for (int d = 1; d <= list.DrawCount(); ++d) {
+        if (!(list.Changes(d) & Written))
+            continue;
+        QStringList numbers;
+        for (int c = 0; c < list.PerDraw(); ++c)
+            numbers << list.Store().Cells(2 + c, d - 1);
+        lines << QString::number(d) + QLatin1Char('=') + numbers.join(QLatin1Char(' '));
+    }
+    return lines;
+}
+
+namespace {
+
+// A whole number of at most nine digits, nothing else.
+bool WholeNumber(QStringView text, int &value)
+{
+    uint32_t v = 0;
+    if (!TCellSource::PlainNumber(text, v))
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+} // namespace
+
+bool ParseDrawRecoveryLines(const QStringList &lines, int perDraw, int highest, TRecoveredDraws &out)
+{
+    out = TRecoveredDraws();
+    bool counted = false;
+    std::vector<bool> seen(static_cast<size_t>(HighestCalendarDraw) + 1, false);
+    for (const QString &raw : lines) {
+        const QStringView line = QStringView(raw).trimmed();
+        if (line.isEmpty())
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            return false;
+        const QStringView key = line.left(eq), value = line.mid(eq + 1);
+        if (!counted) {
+            // The count comes first.
+            if (key != QLatin1StringView("count") || !WholeNumber(value, out.Count) || out.Count < 1 ||
+                out.Count > HighestCalendarDraw)
+                return false;
+            counted = true;
+            continue;
+        }
+        int draw = 0;
+        if (!WholeNumber(key, draw) || draw < 1 || draw > out.Count || seen[static_cast<size_t>(draw)])
+            return false;
+        seen[static_cast<size_t>(draw)] = true;
+        std::vector<int16_t> numbers;
+        for (const QStringView n : value.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            int v = 0;
+            if (!WholeNumber(n, v) || v < 1 || v > highest)
+                return false;
+            numbers.push_back(static_cast<int16_t>(v));
+        }
+        if (static_cast<int>(numbers.size()) != perDraw)
+            return false;
+        out.Draws.emplace_back(draw, std::move(numbers));
+    }
+    return counted;
+}
+
+void ApplyRecoveredDraws(TDrawList &list, const TRecoveredDraws &draws)
+{
+    while (list.DrawCount() > draws.Count && list.DeleteLastDraw()) {
+    }
+    list.ExtendTo(draws.Count);
+    for (const auto &[draw, numbers] : draws.Draws)
+        list.RecoverDraw(draw, numbers.data(), static_cast<int>(numbers.size()));
 }

@@ -3,7 +3,10 @@
 #include "base/CellSource.h"
 #include "base/CellStore.h"
 
+#include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class TIntegerGrid;
@@ -19,6 +22,24 @@ using TDrawChanges = uint8_t;
 
 // The columns of the list: the draw number, the date and up to seven numbers.
 constexpr int DrawListColumns = 9;
+
+// The list's draws and records of changes at one moment, for an undo step to put back. The
+// number and date columns are not kept: every change of the list writes them as the draw's
+// number and its calendar date, and Restore writes them so again.
+struct TDrawListSnapshot {
+    int Count = 0;                                // draws
+    std::vector<int16_t> Numbers;                 // Count rows of DrawListColumns - 2; -1 empty
+    std::vector<std::pair<int, QString>> Texts;   // cells (row * DrawListColumns + column) of
+                                                  // any other text, after an empty one or past 7
+    std::vector<TDrawChanges> Changes;            // by draw number
+    unsigned Generation = 0;                      // of the load or save the changes are from
+
+    bool operator==(const TDrawListSnapshot &other) const
+    {
+        return Count == other.Count && Numbers == other.Numbers && Texts == other.Texts &&
+               Changes == other.Changes && Generation == other.Generation;
+    }
+};
 
 // The draws of the Drawn Numbers list as they are edited before a save, in a cell store
 // laid out as the window's grid shows it: row d - 1 is draw d, column 0 its number, 1 its
@@ -71,10 +92,25 @@ public:
     // such draw.
     bool ImportDraw(int draw, const int16_t *numbers, int count);
 
+    // Writes a recovered draw's numbers into its columns from 2 on, a draw the list holds
+    // (ExtendTo first): typed where the last load or save held no such draw, else changed
+    // where the numbers differ. False for no such draw.
+    bool RecoverDraw(int draw, const int16_t *numbers, int count);
+
     // What happened to a draw since the last load or save (0 for none, and for no draw).
     TDrawChanges Changes(int draw) const;
     // Anything changed since the last load or save.
     bool Modified() const;
+
+    // The draws and their records of changes as they are now (not while a draw added is
+    // waiting for its numbers).
+    TDrawListSnapshot Snapshot() const;
+    // Puts the draws of a snapshot back. Its records of changes come back with them where it
+    // was taken since the last load or save; from before that, each draw's change is told
+    // against the list as saved (a draw the save held with other numbers is changed, one it
+    // did not hold typed, one it held and the snapshot lacks deleted), so that Save writes
+    // what differs from the file.
+    void Restore(const TDrawListSnapshot &snapshot);
 
 private:
     // The list's rows up to its draw count.
@@ -100,6 +136,9 @@ private:
     bool Holds(int row, const int16_t *numbers, int count) const;
     void WriteNumbers(int row, const int16_t *numbers, int count);
 
+    // The list as the last load or save left it, taken before its first change since.
+    void KeepBase();
+
     TCellStore store_;
     TDraws draws_{*this};
     std::vector<TDrawChanges> changes_;  // by draw number, 0 unused
@@ -107,4 +146,27 @@ private:
     int loaded_ = 0;
     int added_ = 0;                  // the draw AddDraw appended, until entered or taken off
     TDrawChanges addedChanges_ = 0;  // its changes before (it may have been deleted)
+    unsigned generation_ = 0;        // counts the loads and saves
+    TDrawListSnapshot base_;         // valid while baseKept_
+    bool baseKept_ = false;
 };
+
+// A recovery record's lines for the list: "count=N", the number of draws, then each draw typed,
+// changed or imported since the last save as "d=n n n n n n n", its PerDraw numbers in ball
+// order. The draws a merge added in between (zeros, unchanged) are not among them.
+QStringList DrawRecoveryLines(const TDrawList &list);
+
+// The draws of a recovery record's lines.
+struct TRecoveredDraws {
+    int Count = 0;
+    std::vector<std::pair<int, std::vector<int16_t>>> Draws;  // draw, its numbers
+};
+// Reads the lines DrawRecoveryLines writes, for a game of perDraw numbers from 1 to highest:
+// false for anything else (a line that is no draw, a draw twice, past the count or beyond the
+// calendar, a count of no draws or past the calendar, other than perDraw numbers, a number
+// outside the game). Line ends of other systems and blank lines are passed over.
+bool ParseDrawRecoveryLines(const QStringList &lines, int perDraw, int highest, TRecoveredDraws &out);
+// Puts recovered draws into the list as unsaved changes: the list gets their count of draws
+// (the last draws deleted, or draws added as a merge adds them) and each draw its numbers
+// (RecoverDraw).
+void ApplyRecoveredDraws(TDrawList &list, const TRecoveredDraws &draws);

@@ -362,10 +362,16 @@ void Tfrm_mdi::FormActivate()
     if (!LoadProblems().Empty())
         MessageDlg(LoadProblems().Message(), mtWarning, mbOK);
     // Work a killed or crashed run left unsaved, once the results are in.
-    OfferRecovery({.Guesses = [] {
-        ShowChildWindow(frm_guesses);
-        return frm_guesses.data();
-    }});
+    OfferRecovery({.Numbers =
+                       [] {
+                           ShowChildWindow(frm_numbers);
+                           return frm_numbers.data();
+                       },
+                   .Guesses =
+                       [] {
+                           ShowChildWindow(frm_guesses);
+                           return frm_guesses.data();
+                       }});
 }
 
 void Tfrm_mdi::FormDestroy()

@@ -27,7 +27,6 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <algorithm>
-#include <cstdlib>
 
 QPointer<Tfrm_guesses> frm_guesses;
 
@@ -91,29 +90,6 @@ protected:
             box->redo();
         return true;
     }
-};
-
-// One Accept or Delete: the list before and after it. The window is already in the after
-// state when the step is pushed.
-class TListStep : public QUndoCommand {
-public:
-    TListStep(Tfrm_guesses *window, const QString &text, Tfrm_guesses::TListState before,
-              Tfrm_guesses::TListState after)
-        : QUndoCommand(text), window_(window), before_(std::move(before)), after_(std::move(after))
-    {
-    }
-    void undo() override { window_->ShowList(before_); }
-    void redo() override
-    {
-        if (pushed_)
-            window_->ShowList(after_);
-        pushed_ = true;
-    }
-
-private:
-    Tfrm_guesses *window_;
-    Tfrm_guesses::TListState before_, after_;
-    bool pushed_ = false;
 };
 
 } // namespace
@@ -279,19 +255,10 @@ Tfrm_guesses::Tfrm_guesses(QWidget *parent) : TForm(parent)
     // the buttons: in the order of creation the ticket came before the date box, and Tab
     // from Wks stopped on the form itself.
     undo_ = new QUndoStack(this);
-    act_undo = new QAction(QStringLiteral("Undo"), this);
-    act_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    act_redo = new QAction(QStringLiteral("Redo"), this);
-    act_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    AddUndoKeys(this, act_undo, act_redo, [this] { UndoKey(); }, [this] { RedoKey(); });
     auto *boxKeys = new TBoxUndoKeys(this);
     txt_date->installEventFilter(boxKeys);
     txt_weeks->installEventFilter(boxKeys);
-    for (QAction *a : {act_undo, act_redo}) {
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-    }
-    connect(act_undo, &QAction::triggered, this, [this] { RunHandler([this] { UndoKey(); }); });
-    connect(act_redo, &QAction::triggered, this, [this] { RunHandler([this] { RedoKey(); }); });
 
     QWidget *const order[] = {txt_date, txt_weeks, ticket_guesses, btn_accept, btn_noaccept,
                              grid_guesses, btn_add, btn_delete, btn_check, btn_save};
@@ -892,7 +859,7 @@ void Tfrm_guesses::ShowList(const TListState &state)
 
 void Tfrm_guesses::PushStep(const QString &text, TListState before)
 {
-    undo_->push(new TListStep(this, text, std::move(before), CaptureList()));
+    undo_->push(new TListStep<Tfrm_guesses>(this, text, std::move(before), CaptureList()));
     AfterStep();
 }
 
@@ -925,16 +892,8 @@ void Tfrm_guesses::AfterStep()
         RemoveRecovery(DataFilePath());
         return;
     }
-    // Steps since the save; where the saved state is no longer on the stack (undone past,
-    // then a new step), every step there is.
-    const int cleanAt = undo_->cleanIndex();
-    const int steps = cleanAt >= 0 ? std::abs(undo_->index() - cleanAt) : undo_->index();
-    try {
-        WriteRecovery(DataFilePath(), std::max(1, steps + restoredChanges_), RecoveryLines());
-    } catch (const Exception &e) {
-        // The step stands; only its safety copy is missing. Once a run: it would come at every step.
-        ShowMessageOnce(e.Message() + QStringLiteral("\n\nThe unsaved guesses are kept in the list until you save them."));
-    }
+    KeepRecoveryRecord(DataFilePath(), std::max(1, StepsSinceSave(*undo_) + restoredChanges_), RecoveryLines(),
+                       QStringLiteral("The unsaved guesses are kept in the list until you save them."));
 }
 
 QString Tfrm_guesses::DataFilePath()

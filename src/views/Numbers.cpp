@@ -8,6 +8,7 @@
 #include "data/draw_calendar.h"
 #include "data/import_merge.h"
 #include "data/data_folder.h"
+#include "data/recovery.h"
 #include "data/results_file.h"
 #include "platform/Buttons.h"
 #include "platform/Dialogs.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QUndoStack>
 #include <algorithm>
 #include <vector>
 
@@ -208,6 +210,9 @@ Tfrm_numbers::Tfrm_numbers(QWidget *parent) : TForm(parent)
     btn_save->SetShowHint(true);
     btn_save->OnClick = [this] { btn_saveClick(); };
 
+    undo_ = new QUndoStack(this);
+    AddUndoKeys(this, act_undo, act_redo, [this] { UndoKey(); }, [this] { RedoKey(); });
+
     pnl_numbers->OnResize = [this] { pnl_numbersResize(); };
     AlignChildren(pnl_numbers);
     AlignChildren(this);
@@ -221,10 +226,17 @@ void Tfrm_numbers::FormCreate()
 
 void Tfrm_numbers::FormActivate()
 {
+    EnsureFilled();
+}
+
+void Tfrm_numbers::EnsureFilled()
+{
     if (activated_)
         return;
     activated_ = true;
     FillNumbersGrid();
+    undo_->clear();
+    restoredChanges_ = 0;
 }
 
 int Tfrm_numbers::DrawCount() const
@@ -311,6 +323,14 @@ void Tfrm_numbers::DiscardUnsavedWork()
 {
     if (Editing())
         btn_noacceptClick();
+    // Back to the file's list where the stack still leads there; where it does not, no step
+    // of it starts from the list as it now is.
+    if (undo_->cleanIndex() >= 0)
+        undo_->setIndex(undo_->cleanIndex());
+    else
+        undo_->clear();
+    restoredChanges_ = 0;
+    RemoveRecovery(DataFilePath());
     // The list as the file holds it.
     FillNumbersGrid();
     grid_numbers->SetRow(std::max(0, grid_numbers->RowCount() - 1));
@@ -386,6 +406,7 @@ void Tfrm_numbers::btn_addClick()
         ShowMessage(QStringLiteral("No more draws can be added: the calendar ends at draw %1").arg(HighestCalendarDraw));
         return;
     }
+    beforeEntry_ = CaptureList();
     adding_ = true;
     const int n = draws_.AddDraw();
     grid_numbers->SetTopRow(std::max(0, grid_numbers->RowCount() - grid_numbers->VisibleRowCount()));
@@ -399,6 +420,7 @@ void Tfrm_numbers::btn_addClick()
 
 void Tfrm_numbers::btn_editClick()
 {
+    beforeEntry_ = CaptureList();
     SetEditing(true);
 }
 
@@ -424,6 +446,7 @@ void Tfrm_numbers::btn_acceptClick()
     SetEditing(false);
     // Del removes the last draw: it is offered only while the last draw is selected.
     btn_delete->SetEnabled(DrawCount() > 0 && grid_numbers->Row() == grid_numbers->RowCount() - 1);
+    PushStep(QStringLiteral("Enter draw"), std::move(beforeEntry_));
 }
 
 void Tfrm_numbers::SortCurrentNumbers()
@@ -452,16 +475,21 @@ void Tfrm_numbers::btn_noacceptClick()
 
 void Tfrm_numbers::btn_deleteClick()
 {
+    TListState before = CaptureList();
     draws_.DeleteLastDraw();
     grid_numbers->SetRow(grid_numbers->RowCount() - 1);
     grid_numbersClick();
     SetEditing(false);
+    PushStep(QStringLiteral("Delete draw"), std::move(before));
 }
 
 void Tfrm_numbers::btn_saveClick()
 {
     const bool backupKept = SaveResults(draws_.Cells());
     draws_.MarkSaved();
+    undo_->setClean();
+    restoredChanges_ = 0;
+    RemoveRecovery(DataFilePath());
     SetModifiedMark(HasUnsavedWork());
     LoadResults();
     if (!backupKept)
@@ -476,10 +504,8 @@ bool Tfrm_numbers::Editing() const
 
 void Tfrm_numbers::MergeDraws(const std::vector<TImportedDraw> &draws)
 {
-    if (!activated_) {
-        activated_ = true;
-        FillNumbersGrid();
-    }
+    EnsureFilled();
+    TListState before = CaptureList();
     const int newest = MergeImportedDraws(draws_, draws);
     SetModifiedMark(HasUnsavedWork());
     if (newest == 0)
@@ -488,6 +514,7 @@ void Tfrm_numbers::MergeDraws(const std::vector<TImportedDraw> &draws)
         grid_numbersClick(); // the grid raises its click only when the row changes
     else
         grid_numbers->SetRow(newest - 1);
+    PushStep(QStringLiteral("Import draws"), std::move(before));
 }
 
 TExportTable Tfrm_numbers::ExportTable() const
@@ -500,4 +527,106 @@ TExportTable Tfrm_numbers::ExportTable() const
     table.Cells = &draws_.Cells();
     table.RowCount = DrawCount();
     return table;
+}
+
+Tfrm_numbers::TListState Tfrm_numbers::CaptureList() const
+{
+    return {draws_.Snapshot(), grid_numbers->Row()};
+}
+
+void Tfrm_numbers::ShowList(const TListState &state)
+{
+    draws_.Restore(state.Draws);
+    adding_ = false;
+    SetEditing(false);
+    const int r = std::clamp(state.Row, 0, grid_numbers->RowCount() - 1);
+    if (grid_numbers->Row() != r)
+        grid_numbers->SetRow(r);
+    else
+        ShowDraw(r + 1);  // the grid raises no click: shown as one would show it
+}
+
+bool Tfrm_numbers::PushStep(const QString &text, TListState before)
+{
+    TListState after = CaptureList();
+    // An Accept of the numbers the draw had, or an import of draws already held: no step.
+    if (after.Draws == before.Draws)
+        return false;
+    undo_->push(new TListStep<Tfrm_numbers>(this, text, std::move(before), std::move(after)));
+    AfterStep();
+    return true;
+}
+
+void Tfrm_numbers::UndoKey()
+{
+    if (Editing()) {
+        btn_noacceptClick();
+        return;
+    }
+    if (!undo_->canUndo())
+        return;
+    undo_->undo();
+    AfterStep();
+}
+
+void Tfrm_numbers::RedoKey()
+{
+    if (Editing() || !undo_->canRedo())
+        return;
+    undo_->redo();
+    AfterStep();
+}
+
+void Tfrm_numbers::AfterStep()
+{
+    SetModifiedMark(HasUnsavedWork());
+    const bool clean = undo_->isClean();
+    if (clean)
+        restoredChanges_ = 0;
+    if (clean || !draws_.Modified()) {
+        RemoveRecovery(DataFilePath());
+        return;
+    }
+    KeepRecoveryRecord(DataFilePath(), std::max(1, StepsSinceSave(*undo_) + restoredChanges_), RecoveryLines(),
+                       QStringLiteral("The unsaved draws are kept in the list until you save them."));
+}
+
+QString Tfrm_numbers::DataFilePath()
+{
+    return ExeDirectory() + ResultsFileName;
+}
+
+bool Tfrm_numbers::RecoveryReadable(const QStringList &lines)
+{
+    TRecoveredDraws draws;
+    return ParseDrawRecoveryLines(lines, EffectiveNumbersPerDraw(), EffectiveHighestNumber(), draws);
+}
+
+QStringList Tfrm_numbers::RecoveryLines() const
+{
+    return DrawRecoveryLines(draws_);
+}
+
+void Tfrm_numbers::RestoreDraws(const TRecoveryRecord &record)
+{
+    EnsureFilled();
+    if (Editing())
+        btn_noacceptClick();
+    TRecoveredDraws recovered;
+    if (!ParseDrawRecoveryLines(record.Lines, EffectiveNumbersPerDraw(), EffectiveHighestNumber(), recovered))
+        return;
+    TListState before = CaptureList();
+    ApplyRecoveredDraws(draws_, recovered);
+    int newest = 0;
+    for (const auto &[draw, numbers] : recovered.Draws)
+        newest = std::max(newest, draw);
+    TListState after = CaptureList();
+    after.Row = newest > 0 ? newest - 1 : std::max(0, DrawCount() - 1);
+    ShowList(after);
+    restoredChanges_ = std::max(0, record.Changes - 1);
+    // The file holds these draws already: nothing is left to restore.
+    if (!PushStep(QStringLiteral("Restore unsaved draws"), std::move(before))) {
+        restoredChanges_ = 0;
+        RemoveRecovery(DataFilePath());
+    }
 }

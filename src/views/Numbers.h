@@ -10,6 +10,7 @@
 #include <vector>
 
 struct TImportedDraw;
+struct TRecoveryRecord;
 
 class TPanel;
 class TStringGrid;
@@ -17,7 +18,9 @@ class TRepeatGrid;
 class THeader;
 class TBitBtn;
 class TLotteryTicket;
+class QAction;
 class QLabel;
+class QUndoStack;
 
 // The Drawn Numbers window: every draw with its date and numbers, and the one place
 // where results are entered, changed and saved. The list (a TDrawList the window owns,
@@ -44,6 +47,9 @@ public:
     TBitBtn *btn_noaccept = nullptr;
     TPanel *Panel4 = nullptr;
     TBitBtn *btn_save = nullptr;
+    // Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y: shortcuts of the window and its controls.
+    QAction *act_undo = nullptr;
+    QAction *act_redo = nullptr;
 
     bool Activated() const { return activated_; }
     bool Adding() const { return adding_; }
@@ -69,6 +75,36 @@ public:
     bool SaveUnsavedWork() override;
     void DiscardUnsavedWork() override;
 
+    // Each Accept that changes a draw, each Del and each import that changes the list is one
+    // step of the stack; its clean state is the list as LOTNUM.INI holds it (at the first
+    // fill and at each Save).
+    QUndoStack *UndoStack() const { return undo_; }
+    // Ctrl+Z: an open entry is cancelled first, as the cross does; otherwise the last step
+    // is undone. Ctrl+Shift+Z (Ctrl+Y) redoes one, never while an entry is open.
+    void UndoKey();
+    void RedoKey();
+
+    // LOTNUM.INI beside the program; its recovery record is named after it.
+    static QString DataFilePath();
+    // Whether a recovery record's lines are draws of this game (ParseDrawRecoveryLines).
+    static bool RecoveryReadable(const QStringList &lines);
+    // The record's lines: the draw count, then the draws typed, changed or imported since the
+    // last save (DrawRecoveryLines).
+    QStringList RecoveryLines() const;
+    // Puts the record's draws into the list as one step, unsaved (it can be undone back to the
+    // file's list); an open entry is cancelled first. Nothing is saved.
+    void RestoreDraws(const TRecoveryRecord &record);
+
+    // The list as a step restores it, with its current row.
+    struct TListState {
+        TDrawListSnapshot Draws;
+        int Row = 0;
+    };
+    TListState CaptureList() const;
+    // Shows a state as the window does after Accept or Del: the list, and the current row on
+    // the current-draw line and the ticket.
+    void ShowList(const TListState &state);
+
     // The list as Export writes it, under the header's titles.
     TExportTable ExportTable() const override;
 
@@ -92,7 +128,21 @@ protected:
     void FormActivate() override;
 
 private:
+    // Fills the list from the results at the first activation, or before the first import or
+    // restore that comes sooner.
+    void EnsureFilled();
+    // Pushes the step from `before` to the list as it is now; nothing where the list is the same.
+    bool PushStep(const QString &text, TListState before);
+    // After a step, an undo or a redo: the caption's mark follows the list, and the recovery
+    // record is written while the list differs from the file, removed once it is the file's.
+    void AfterStep();
+
     TDrawList draws_;
+    QUndoStack *undo_ = nullptr;
+    // The list as it was when Add or Edit opened the entry: Accept's step starts from it.
+    TListState beforeEntry_;
+    // Changes a restored record counted beyond its one step, until the next Save.
+    int restoredChanges_ = 0;
     bool activated_ = false;
     bool adding_ = false;
 };

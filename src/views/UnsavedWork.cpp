@@ -1,12 +1,19 @@
 #include "views/UnsavedWork.h"
 
+#include "base/Exception.h"
 #include "base/Handler.h"
 #include "data/recovery.h"
 #include "platform/Dialogs.h"
 #include "views/Guesses.h"
 #include "views/Numbers.h"
 
+#include <QAction>
+#include <QKeySequence>
 #include <QStringList>
+#include <QUndoStack>
+#include <QWidget>
+#include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 #include <optional>
 
@@ -71,11 +78,44 @@ void OfferRecord(const TRecoverable &r)
 
 void OfferRecovery(const TRecoveryOpeners &open)
 {
-    // LOTNUM.INI's record is offered here first, once the results window keeps one, as the
-    // end of the program asks about the results first: a TRecoverable of its own, restored
-    // through an opener of TRecoveryOpeners for that window.
+    // The results' first, as the end of the program asks about them first.
+    OfferRecord({Tfrm_numbers::DataFilePath(), &Tfrm_numbers::RecoveryReadable, [&](const TRecoveryRecord &record) {
+                     if (Tfrm_numbers *w = open.Numbers ? open.Numbers() : nullptr)
+                         w->RestoreDraws(record);
+                 }});
     OfferRecord({Tfrm_guesses::DataFilePath(), &Tfrm_guesses::RecoveryReadable, [&](const TRecoveryRecord &record) {
                      if (Tfrm_guesses *w = open.Guesses ? open.Guesses() : nullptr)
                          w->RestoreGuesses(record);
                  }});
+}
+
+void AddUndoKeys(QWidget *window, QAction *&undo, QAction *&redo, std::function<void()> undoKey,
+                 std::function<void()> redoKey)
+{
+    undo = new QAction(QStringLiteral("Undo"), window);
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    redo = new QAction(QStringLiteral("Redo"), window);
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction *a : {undo, redo}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        window->addAction(a);
+    }
+    QObject::connect(undo, &QAction::triggered, window, [f = std::move(undoKey)] { RunHandler(f); });
+    QObject::connect(redo, &QAction::triggered, window, [f = std::move(redoKey)] { RunHandler(f); });
+}
+
+int StepsSinceSave(const QUndoStack &stack)
+{
+    const int cleanAt = stack.cleanIndex();
+    return cleanAt >= 0 ? std::abs(stack.index() - cleanAt) : stack.index();
+}
+
+void KeepRecoveryRecord(const QString &dataFile, int changes, const QStringList &lines, const QString &kept)
+{
+    try {
+        WriteRecovery(dataFile, changes, lines);
+    } catch (const Exception &e) {
+        // Once a run: it would come at every step.
+        ShowMessageOnce(e.Message() + QStringLiteral("\n\n") + kept);
+    }
 }

@@ -1,9 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QUndoCommand>
 #include <functional>
+#include <utility>
 
+class QAction;
+class QUndoStack;
+class QWidget;
 class Tfrm_guesses;
+class Tfrm_numbers;
 
 // A window whose work may not be written to its file yet: changes since the last save or
 // load, or an entry begun and not yet accepted.
@@ -33,6 +40,7 @@ bool AnswerEndOfSession(bool mayAskUser);
 // How the offer at start opens the windows whose records it restores (the shell's
 // ShowChildWindow): each gives its window created, loaded and in front.
 struct TRecoveryOpeners {
+    std::function<Tfrm_numbers *()> Numbers;
     std::function<Tfrm_guesses *()> Guesses;
 };
 
@@ -41,3 +49,42 @@ struct TRecoveryOpeners {
 // when the file changed since. Yes opens the window and lists the changes there unsaved; No
 // removes the record. A record that cannot be read is not offered and stays as it is.
 void OfferRecovery(const TRecoveryOpeners &open);
+
+// What the windows with undo share.
+
+// One step of a window's list: its state before and after, as the window's ShowList shows
+// one. The window is already in the after state when the step is pushed.
+template <class Window>
+class TListStep : public QUndoCommand {
+public:
+    using State = typename Window::TListState;
+    TListStep(Window *window, const QString &text, State before, State after)
+        : QUndoCommand(text), window_(window), before_(std::move(before)), after_(std::move(after))
+    {
+    }
+    void undo() override { window_->ShowList(before_); }
+    void redo() override
+    {
+        if (pushed_)
+            window_->ShowList(after_);
+        pushed_ = true;
+    }
+
+private:
+    Window *window_;
+    State before_, after_;
+    bool pushed_ = false;
+};
+
+// Ctrl+Z (undo) and Ctrl+Shift+Z or Ctrl+Y (redo) as shortcuts of the window and its
+// controls, each running its key's handler inside the default exception handler.
+void AddUndoKeys(QWidget *window, QAction *&undo, QAction *&redo, std::function<void()> undoKey,
+                 std::function<void()> redoKey);
+
+// The steps between the stack's state and its saved one; where the saved state is no longer on
+// the stack (undone past, then a new step), every step there is.
+int StepsSinceSave(const QUndoStack &stack);
+
+// Writes the data file's recovery record (WriteRecovery). One that cannot be written says so
+// once in a run, with `kept` after the reason: the step stands, only its safety copy is missing.
+void KeepRecoveryRecord(const QString &dataFile, int changes, const QStringList &lines, const QString &kept);

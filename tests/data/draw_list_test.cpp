@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -223,6 +224,194 @@ TEST_F(DrawListTest, AMergeWritesTheImportedDrawsAndRecordsThoseItChanged)
     Load({{1, 2, 3}}, 3);
     EXPECT_EQ(MergeImportedDraws(list, {Imported(2, {4, 5, 6, 7})}), 2);
     EXPECT_EQ(Row(2), RowOf(2, {4, 5, 6}));
+}
+
+// The rows and records of changes of a list, to compare two states of it.
+struct ListState {
+    std::vector<QStringList> rows;
+    std::vector<TDrawChanges> changes;
+    bool operator==(const ListState &) const = default;
+};
+
+class DrawListSnapshotTest : public DrawListTest {
+protected:
+    ListState State() const
+    {
+        ListState s;
+        for (int r = 0; r < list.Store().RowCount(); ++r)
+            s.rows.push_back(Row(r + 1));
+        s.changes = Changes(8);
+        return s;
+    }
+};
+
+// A snapshot puts back every cell and record of changes it was taken with, also odd texts,
+// numbers after an empty cell, the short rows of a smaller game and the empty list.
+TEST_F(DrawListSnapshotTest, ARestoredSnapshotIsTheListAsItWasTaken)
+{
+    const ListState loaded = State();
+    const TDrawListSnapshot atLoad = list.Snapshot();
+    Enter(2, {8, 9, 10, 11, 12, 13, 40});
+    list.AddDraw();
+    Enter(4, {5, 10, 15, 20, 25, 30, 35});
+    MergeImportedDraws(list, {Imported(6, {2, 4, 6, 8, 10, 12, 14})});
+    list.Store().SetCell(3, 0, QStringLiteral("02"));
+    list.Store().SetCell(4, 0, QStringLiteral("x"));
+    list.Store().SetCell(5, 2, QString());  // the numbers after it stay numbers
+    const ListState edited = State();
+    const TDrawListSnapshot later = list.Snapshot();
+    EXPECT_FALSE(later == atLoad);
+    list.DeleteLastDraw();
+
+    list.Restore(atLoad);
+    EXPECT_EQ(State(), loaded);
+    EXPECT_FALSE(list.Modified());
+    list.Restore(later);
+    EXPECT_EQ(State(), edited);
+    EXPECT_EQ(list.Snapshot(), later);
+    EXPECT_EQ(list.Changes(6), dcImported);
+
+    Load({{1, 2, 3, 4, 5, 6, 7}, {8, 9, 10, 11, 12, 13, 14}}, 3);
+    const ListState small = State();
+    const TDrawListSnapshot smallAtLoad = list.Snapshot();
+    list.DeleteLastDraw();
+    list.Restore(smallAtLoad);
+    EXPECT_EQ(State(), small);
+
+    list.Load(nullptr, 7);
+    const TDrawListSnapshot empty = list.Snapshot();
+    EXPECT_EQ(empty.Count, 0);
+    list.AddDraw();
+    Enter(1, {1, 2, 3, 4, 5, 6, 7});
+    list.Restore(empty);
+    EXPECT_EQ(list.DrawCount(), 0);
+    EXPECT_EQ(list.Store().RowCount(), 1);
+    EXPECT_EQ(Row(1), QStringList(DrawListColumns, QString()));
+    EXPECT_FALSE(list.Modified());
+}
+
+// A snapshot from before the last save comes back with its changes told against the list as
+// saved, so that a Save after the undo writes what differs from the file: each case makes a
+// step, saves, and goes back to before the step (then forward again).
+TEST_F(DrawListSnapshotTest, ASnapshotFromBeforeASaveIsToldAgainstTheSavedList)
+{
+    struct Case {
+        const char *name;
+        std::function<void(TDrawList &)> step;
+        std::vector<TDrawChanges> back;  // draws 1 to 6 after going back
+    };
+    const Case cases[] = {
+        {"a draw changed", [](TDrawList &l) { const int16_t n[] = {8, 9, 10, 11, 12, 13, 40}; l.EnterDraw(2, n, 7); },
+         {0, dcChanged, 0, 0, 0, 0}},
+        {"a draw added",
+         [](TDrawList &l) {
+             const int16_t n[] = {5, 10, 15, 20, 25, 30, 35};
+             l.AddDraw();
+             l.EnterDraw(4, n, 7);
+         },
+         {0, 0, 0, dcDeleted, 0, 0}},
+        {"a draw deleted", [](TDrawList &l) { l.DeleteLastDraw(); }, {0, 0, dcTyped, 0, 0, 0}},
+        {"draws imported past the end", [](TDrawList &l) { MergeImportedDraws(l, {Imported(6, {2, 4, 6, 8, 10, 12, 14})}); },
+         {0, 0, 0, dcDeleted, dcDeleted, dcDeleted}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Load({{1, 2, 3, 4, 5, 6, 7}, {8, 9, 10, 11, 12, 13, 14}, {15, 16, 17, 18, 19, 20, 21}});
+        const TDrawListSnapshot before = list.Snapshot();
+        const ListState original = State();
+        c.step(list);
+        const TDrawListSnapshot after = list.Snapshot();
+        const ListState stepped = State();
+        list.MarkSaved();
+        list.Restore(before);
+        EXPECT_EQ(State().rows, original.rows);
+        EXPECT_EQ(Changes(6), c.back);
+        EXPECT_TRUE(list.Modified());
+        list.Restore(after);
+        EXPECT_EQ(State().rows, stepped.rows);
+        EXPECT_FALSE(list.Modified()) << "the saved list";
+    }
+
+    // Draws a merge added in between read as zeros, as in the file: saved the other way
+    // round, only the imported draw is new.
+    Load({{1, 2, 3, 4, 5, 6, 7}, {8, 9, 10, 11, 12, 13, 14}, {15, 16, 17, 18, 19, 20, 21}});
+    const TDrawListSnapshot three = list.Snapshot();
+    MergeImportedDraws(list, {Imported(6, {2, 4, 6, 8, 10, 12, 14})});
+    const TDrawListSnapshot six = list.Snapshot();
+    list.Restore(three);
+    list.MarkSaved();
+    list.Restore(six);
+    EXPECT_EQ(Changes(6), (std::vector<TDrawChanges>{0, 0, 0, 0, 0, dcTyped}));
+}
+
+// The record's lines name the draw count and the draws Save writes, never the zeros a merge
+// left in between; read back onto the file's list they give the same draws, typed or changed,
+// and the deleted draws deleted again.
+TEST_F(DrawListSnapshotTest, RecoveryLinesComeBackAsTheSameUnsavedDraws)
+{
+    Enter(2, {8, 9, 10, 11, 12, 13, 40});
+    EXPECT_EQ(DrawRecoveryLines(list), (QStringList{"count=3", "2=8 9 10 11 12 13 40"}));
+    MergeImportedDraws(list, {Imported(6, {2, 4, 6, 8, 10, 12, 14}), Imported(1, {1, 2, 3, 4, 5, 6, 9})});
+    const QStringList lines{"count=6", "1=1 2 3 4 5 6 9", "2=8 9 10 11 12 13 40", "6=2 4 6 8 10 12 14"};
+    EXPECT_EQ(DrawRecoveryLines(list), lines);
+    const ListState edited = State();
+
+    TRecoveredDraws read;
+    ASSERT_TRUE(ParseDrawRecoveryLines(lines, 7, 49, read));
+    EXPECT_EQ(read.Count, 6);
+    ASSERT_EQ(read.Draws.size(), 3u);
+    EXPECT_EQ(read.Draws[2], (std::pair<int, std::vector<int16_t>>{6, {2, 4, 6, 8, 10, 12, 14}}));
+    Load({{1, 2, 3, 4, 5, 6, 7}, {8, 9, 10, 11, 12, 13, 14}, {15, 16, 17, 18, 19, 20, 21}});
+    ApplyRecoveredDraws(list, read);
+    EXPECT_EQ(State().rows, edited.rows);
+    EXPECT_EQ(Changes(7), (std::vector<TDrawChanges>{dcChanged, dcChanged, 0, 0, 0, dcTyped, 0}));
+    EXPECT_EQ(DrawRecoveryLines(list), lines);
+
+    // Draws deleted: the count brings the deletion back.
+    Load({{1, 2, 3, 4, 5, 6, 7}, {8, 9, 10, 11, 12, 13, 14}, {15, 16, 17, 18, 19, 20, 21}});
+    list.DeleteLastDraw();
+    list.DeleteLastDraw();
+    EXPECT_EQ(DrawRecoveryLines(list), QStringList{"count=1"});
+    ASSERT_TRUE(ParseDrawRecoveryLines({"count=1"}, 7, 49, read));
+    Load({{1, 2, 3, 4, 5, 6, 7}, {8, 9, 10, 11, 12, 13, 14}, {15, 16, 17, 18, 19, 20, 21}});
+    ApplyRecoveredDraws(list, read);
+    EXPECT_EQ(list.DrawCount(), 1);
+    EXPECT_EQ(Changes(3), (std::vector<TDrawChanges>{0, dcDeleted, dcDeleted}));
+}
+
+TEST(DrawRecoveryLines, LinesThatAreNoDrawsOfTheGameAreRefused)
+{
+    const QString past = QString::number(HighestCalendarDraw + 1);
+    struct Case {
+        const char *name;
+        QStringList lines;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"a count and a draw", {"count=4", "4=1 2 3 4 5 6 49"}, true},
+        {"other line ends and blank lines", {"count=4\r", "", "4=1 2 3 4 5 6 49 \r"}, true},
+        {"nothing", {}, false},
+        {"no count", {"4=1 2 3 4 5 6 7"}, false},
+        {"the count after a draw", {"4=1 2 3 4 5 6 7", "count=4"}, false},
+        {"a count of none", {"count=0"}, false},
+        {"a count past the calendar", {"count=" + past}, false},
+        {"a count that is no number", {"count=four"}, false},
+        {"a draw past the count", {"count=4", "5=1 2 3 4 5 6 7"}, false},
+        {"a draw 0", {"count=4", "0=1 2 3 4 5 6 7"}, false},
+        {"a draw twice", {"count=4", "4=1 2 3 4 5 6 7", "4=1 2 3 4 5 6 8"}, false},
+        {"a number outside the game", {"count=4", "4=1 2 3 4 5 6 50"}, false},
+        {"a number 0", {"count=4", "4=0 2 3 4 5 6 7"}, false},
+        {"too few numbers", {"count=4", "4=1 2 3 4 5 6"}, false},
+        {"too many numbers", {"count=4", "4=1 2 3 4 5 6 7 8"}, false},
+        {"a number that is no number", {"count=4", "4=1 2 3 4 5 6 x"}, false},
+        {"a guess", {"count=4", "19/11/1994:2:1:2:3:4:5:6:"}, false},
+        {"a key that is no draw", {"count=4", "four=1 2 3 4 5 6 7"}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TRecoveredDraws read;
+        EXPECT_EQ(ParseDrawRecoveryLines(c.lines, 7, 49, read), c.readable);
+    }
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "views/UnsavedWork.h"
 
 #include "base/Convert.h"
+#include "controls/Rptgrid.h"
 #include "controls/Ticket.h"
+#include "data/csv_import.h"
 #include "data/guesses.h"
 #include "data/recovery.h"
 #include "platform/Buttons.h"
@@ -15,6 +17,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -322,6 +325,241 @@ TEST_F(UnsavedWorkTest, TheOfferSaysWhenTheFileChangedAndLeavesADamagedRecordAlo
         EXPECT_EQ(frm_guesses, nullptr);
         frm_mdi->mnu_guesses->trigger();
         EXPECT_EQ(dir.Read(RecoveryName(GuessesFileName)), damaged);
+        TearDown();
+        SetUp();
+    }
+}
+
+// The Drawn Numbers window's unsaved draws, at the end and after a killed run.
+class UnsavedDrawsTest : public ShellTest {
+protected:
+    // The main window started over the three draws; the Drawn Numbers window opens with it.
+    void Start(const DrawRows &draws = Three)
+    {
+        dir.Write(ResultsFileName, FileOf(draws));
+        ShowMain();
+        ASSERT_NE(frm_numbers, nullptr);
+    }
+    // Each kind of change the window makes.
+    enum Kind { Added, Edited, Deleted, Imported, BeingEntered };
+    void Change(Kind kind)
+    {
+        Tfrm_numbers *w = frm_numbers;
+        switch (kind) {
+        case Added:
+        case BeingEntered:
+            Click(w->btn_add);
+            for (int n : {3, 8, 21, 30, 33, 41})
+                Mark(w->ticket1, n);
+            Mark(w->ticket1, 27, true);
+            if (kind == Added)
+                Click(w->btn_accept);
+            break;
+        case Edited:
+            w->ShowDraw(2);
+            Click(w->btn_edit);
+            Click(w->btn_accept);  // sorted: other numbers
+            break;
+        case Deleted:
+            w->ShowDraw(3);
+            Click(w->btn_delete);
+            break;
+        case Imported: {
+            TImportedDraw d;
+            d.Draw = 4;
+            d.Numbers = {2, 4, 6, 8, 10, 12, 14};
+            w->MergeDraws({d});
+            break;
+        }
+        }
+    }
+    // The draws after each kind of change.
+    static DrawRows After(Kind kind)
+    {
+        DrawRows draws = Three;
+        switch (kind) {
+        case Added:
+        case BeingEntered:
+            draws.push_back({3, 8, 21, 30, 33, 41, 27});
+            break;
+        case Edited:
+            draws[1] = {4, 9, 15, 22, 30, 41, 2};
+            break;
+        case Deleted:
+            draws.pop_back();
+            break;
+        case Imported:
+            draws.push_back({2, 4, 6, 8, 10, 12, 14});
+            break;
+        }
+        return draws;
+    }
+    static DrawRows ListDraws()
+    {
+        DrawRows out;
+        for (int r = 0; r < frm_numbers->DrawCount(); ++r) {
+            std::vector<int> row;
+            for (int c = 2; c < 9; ++c)
+                row.push_back(frm_numbers->grid_numbers->Cells(c, r).toInt());
+            out.push_back(row);
+        }
+        return out;
+    }
+    QString Data() const { return dir.FilePath(ResultsFileName); }
+    // The run ends here unanswered, as a killed one: the next starts without its record.
+    void NextRun()
+    {
+        RemoveRecovery(Data());
+        TearDown();
+        SetUp();
+        dialogs.Clear();
+    }
+
+    static inline const DrawRows Three{{1, 2, 3, 4, 5, 6, 7}, {30, 4, 22, 9, 41, 15, 2}, {8, 9, 10, 11, 12, 13, 14}};
+};
+
+// Exit with each kind of unsaved draw, for each answer: Save writes the list (an open entry
+// accepted first) and ends, Discard ends with the file as it was and no record, Cancel keeps
+// the program and the work. The window manager's close button asks the same.
+TEST_F(UnsavedDrawsTest, ExitAsksAboutUnsavedDrawsAndDoesAsAnswered)
+{
+    for (const Kind kind : {Added, Edited, Deleted, Imported, BeingEntered}) {
+        for (const TModalResult answer : {mrSave, mrDiscard, mrCancel}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", answer " << answer);
+            Start();
+            const QByteArray file = dir.Read(ResultsFileName);
+            Change(kind);
+            EXPECT_TRUE(frm_numbers->HasUnsavedWork());
+            EXPECT_TRUE(frm_numbers->SubWindow()->isWindowModified());
+            dialogs.Clear();
+            dialogs.Answer(answer);
+            if (kind == Deleted)
+                frm_mdi->close();
+            else
+                frm_mdi->mnu_file_exit->trigger();
+            ASSERT_EQ(dialogs.Count(), 1);
+            EXPECT_EQ(dialogs.Boxes()[0].text, QStringLiteral("Save the changes to LOTNUM.INI?"));
+            EXPECT_EQ(dialogs.Boxes()[0].buttons, mbSave | mbDiscard | mbCancel);
+            EXPECT_EQ(dir.Read(ResultsFileName), answer == mrSave ? FileOf(After(kind)) : file);
+            EXPECT_EQ(frm_mdi->isVisible(), answer == mrCancel);
+            if (answer == mrCancel) {
+                EXPECT_TRUE(frm_numbers->HasUnsavedWork());
+                EXPECT_EQ(frm_numbers->Editing(), kind == BeingEntered);
+            } else {
+                EXPECT_FALSE(QFileInfo::exists(RecoveryName(Data())));
+            }
+            NextRun();
+        }
+    }
+}
+
+// A run killed after an Accept, a Del or an import: the next start offers the record first
+// (Yes and No, how many changes); Yes shows the draws in the list, unsaved, and Save writes
+// them; No removes the record and the list is the file's.
+TEST_F(UnsavedDrawsTest, AKilledRunsDrawsAreOfferedAtTheNextStart)
+{
+    for (const Kind kind : {Added, Deleted, Imported}) {
+        for (const TModalResult answer : {mrYes, mrNo}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", answer " << answer);
+            Start();
+            const QByteArray file = dir.Read(ResultsFileName);
+            const auto stepAndDie = [&] {
+                Change(kind);
+                std::raise(SIGKILL);
+            };
+            GTEST_FLAG_SET(death_test_style, "fast");
+            EXPECT_EXIT(stepAndDie(), ::testing::KilledBySignal(SIGKILL), "");
+            ASSERT_TRUE(QFileInfo::exists(RecoveryName(Data())));
+
+            // The next start, over the same folder.
+            TearDown();
+            SetUp();
+            dialogs.Answer(answer);
+            ShowMain();
+            ASSERT_EQ(dialogs.Count(), 1);
+            EXPECT_TRUE(dialogs.Boxes()[0].text.startsWith("Restore 1 unsaved change to LOTNUM.INI from "))
+                << dialogs.Boxes()[0].text.toStdString();
+            EXPECT_FALSE(dialogs.Boxes()[0].text.contains("has changed"));
+            EXPECT_EQ(dialogs.Boxes()[0].buttons, mbYes | mbNo);
+            EXPECT_EQ(dir.Read(ResultsFileName), file);
+            ASSERT_NE(frm_numbers, nullptr);
+            if (answer == mrYes) {
+                EXPECT_EQ(ListDraws(), After(kind));
+                EXPECT_TRUE(frm_numbers->HasUnsavedWork());
+                EXPECT_TRUE(frm_numbers->SubWindow()->isWindowModified());
+                EXPECT_TRUE(QFileInfo::exists(RecoveryName(Data())));
+                // One Ctrl+Z takes the restored draws back out; Ctrl+Y puts them back.
+                QTest::keyClick(frm_numbers->grid_numbers, Qt::Key_Z, Qt::ControlModifier);
+                EXPECT_EQ(ListDraws(), Three);
+                EXPECT_FALSE(frm_numbers->HasUnsavedWork());
+                EXPECT_FALSE(QFileInfo::exists(RecoveryName(Data())));
+                QTest::keyClick(frm_numbers->grid_numbers, Qt::Key_Y, Qt::ControlModifier);
+                Click(frm_numbers->btn_save);
+                EXPECT_EQ(dir.Read(ResultsFileName), FileOf(After(kind)));
+                EXPECT_FALSE(frm_numbers->HasUnsavedWork());
+            } else {
+                EXPECT_FALSE(QFileInfo::exists(RecoveryName(Data())));
+                EXPECT_EQ(ListDraws(), Three);
+                EXPECT_FALSE(frm_numbers->HasUnsavedWork());
+            }
+            NextRun();
+        }
+    }
+}
+
+// A record over a file changed since is offered with that said and applied only on Yes, over
+// the file as it is; the results' record is offered before the guesses'. A damaged record, or
+// one whose lines are no draws of this game, is not offered and stays as it was.
+TEST_F(UnsavedDrawsTest, TheOfferSaysWhenTheFileChangedAndLeavesADamagedRecordAlone)
+{
+    const QByteArray changed = FileOf({{1, 2, 3, 4, 5, 6, 7}, {8, 9, 10, 11, 12, 13, 14}});
+    const QStringList lines{"count=3", "3=5 10 15 20 25 30 35"};
+    for (const TModalResult answer : {mrNo, mrYes}) {
+        SCOPED_TRACE(answer);
+        dir.Write(ResultsFileName, FileOf(Three));
+        WriteRecovery(Data(), 3, lines);
+        dir.Write(ResultsFileName, changed);
+        dir.Write(GuessesFileName, OneGuess);
+        WriteRecovery(dir.FilePath(GuessesFileName), 1, {"15/03/97:1:7:14:21:28:35:42:"});
+        dialogs.Answer(answer);
+        dialogs.Answer(mrNo);
+        ShowMain();
+        ASSERT_EQ(dialogs.Count(), 2);
+        EXPECT_TRUE(dialogs.Boxes()[0].text.startsWith("Restore 3 unsaved changes to LOTNUM.INI from "));
+        EXPECT_TRUE(dialogs.Boxes()[0].text.contains("LOTNUM.INI has changed since these changes were made"));
+        EXPECT_TRUE(dialogs.Boxes()[1].text.startsWith("Restore 1 unsaved change to GUESSES.INI from "));
+        EXPECT_EQ(dir.Read(ResultsFileName), changed);
+        if (answer == mrNo) {
+            EXPECT_FALSE(QFileInfo::exists(RecoveryName(Data())));
+            EXPECT_EQ(ListDraws(), (DrawRows{{1, 2, 3, 4, 5, 6, 7}, {8, 9, 10, 11, 12, 13, 14}}));
+            EXPECT_FALSE(frm_numbers->HasUnsavedWork());
+        } else {
+            EXPECT_EQ(ListDraws(), (DrawRows{{1, 2, 3, 4, 5, 6, 7}, {8, 9, 10, 11, 12, 13, 14}, {5, 10, 15, 20, 25, 30, 35}}));
+            EXPECT_TRUE(frm_numbers->HasUnsavedWork());
+            // Now based on the file as it is, still counting the changes restored.
+            const auto record = ReadRecovery(Data());
+            ASSERT_TRUE(record.has_value());
+            EXPECT_TRUE(BaseMatches(*record, Data()));
+            EXPECT_EQ(record->Changes, 3);
+            EXPECT_EQ(record->Lines, lines);
+        }
+        NextRun();
+    }
+
+    dir.Write(ResultsFileName, FileOf(Three));
+    QFile::remove(dir.FilePath(GuessesFileName));
+    const QByteArray head = "[recovery]\nbase size=-1\nbase sha256=\nwritten=2026-12-25T14:02:00\nchanges=1\n[work]\n";
+    for (const QByteArray &damaged :
+         {QByteArray("[recovery]\nbase size=5\n"), head + "hello\n", head + "3=5 10 15 20 25 30 35\n",
+          head + "count=9249\n", head + "count=4\n9249=5 10 15 20 25 30 35\n", head + "count=4\n4=5 10 15 20 25 30 50\n",
+          head + "count=4\n4=5 10 15 20 25 30\n", head + "count=4\n19/11/1994:2:1:2:3:4:5:6:\n"}) {
+        SCOPED_TRACE(damaged.toStdString());
+        dir.Write(RecoveryName(ResultsFileName), damaged);
+        ShowMain();
+        EXPECT_EQ(dialogs.Count(), 0);
+        EXPECT_EQ(ListDraws(), Three);
+        EXPECT_FALSE(frm_numbers->HasUnsavedWork());
+        EXPECT_EQ(dir.Read(RecoveryName(ResultsFileName)), damaged);
         TearDown();
         SetUp();
     }
