@@ -593,7 +593,7 @@ void Tfrm_numbers::AfterStep()
 
 QString Tfrm_numbers::DataFilePath()
 {
-    return ExeDirectory() + ResultsFileName;
+    return ResultsFilePath();
 }
 
 bool Tfrm_numbers::RecoveryReadable(const QStringList &lines)
