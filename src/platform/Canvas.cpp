@@ -1,7 +1,7 @@
 #include "platform/Canvas.h"
 
 #include <QFontMetrics>
-#include <QGlyphRun>
+#include <QStaticText>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
@@ -59,14 +59,14 @@ QFont TFont::ToQFont() const
 }
 
 // The QFont (and its metrics) of the fonts last used; building them is not free. Each
-// text drawn in a font keeps its width and shaped glyphs: a grid draws the same few
-// texts over and over, often in two fonts by turns, and shaping is most of the cost of
-// a short text.
+// text drawn in a font keeps its width and its laid-out form (a QStaticText, which draws a
+// screenful of grid texts 5-6 % faster than glyph runs kept by hand, with the same pixels:
+// bench/bench_canvas_text.cpp): a grid draws the same few texts over and over, often in two
+// fonts by turns, and shaping is most of the cost of a short text.
 struct TCanvas::FontCache {
     struct Shaped {
         int width = 0;
-        // Glyphs relative to the start of the baseline; empty for a text drawn unshaped.
-        QList<QGlyphRun> runs;
+        QStaticText laidOut;  // for a simple text; others are drawn by drawText
         bool simple = false;
     };
     struct Face {
@@ -120,31 +120,16 @@ struct TCanvas::FontCache {
         // Underlines and strike-outs are drawn by drawText, which places them its own way.
         shaped.simple = !(current->key.Style() & (fsUnderline | fsStrikeOut))
                         && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() != 0x7f && c.unicode() < 0x590; });
+        shaped.width = current->metrics.horizontalAdvance(text);
         if (shaped.simple) {
-            QTextLayout layout(text, current->font);
+            shaped.laidOut.setText(text);
+            shaped.laidOut.setTextFormat(Qt::PlainText);
             QTextOption option;
             option.setTextDirection(Qt::LeftToRight);
             option.setFlags(QTextOption::IncludeTrailingSpaces);
-            layout.setTextOption(option);
-            layout.beginLayout();
-            QTextLine line = layout.createLine();
-            layout.endLayout();
-            if (line.isValid() && line.textLength() == text.size()) {
-                // The advances of all glyphs, spaces included, as the font's metrics sum them.
-                shaped.width = qRound(line.horizontalAdvance());
-                const qreal ascent = line.ascent();
-                shaped.runs = line.glyphRuns();
-                for (QGlyphRun &run : shaped.runs) {
-                    QList<QPointF> positions = run.positions();
-                    for (QPointF &at : positions)
-                        at.ry() -= ascent;
-                    run.setPositions(positions);
-                }
-            } else
-                shaped.simple = false;
+            shaped.laidOut.setTextOption(option);
+            shaped.laidOut.prepare(QTransform(), current->font);
         }
-        if (!shaped.simple)
-            shaped.width = current->metrics.horizontalAdvance(text);
         return *texts.insert(text, std::move(shaped));
     }
 
@@ -499,12 +484,10 @@ void TCanvas::TextOut(int x, int y, const QString &text)
     // Only the glyphs are smoothed: the painter's other hints (aliased shapes) stay as set.
     const bool smoothed = p->testRenderHint(QPainter::TextAntialiasing);
     p->setRenderHint(QPainter::TextAntialiasing, true);
-    const QPointF baseline(x, y + fonts.Metrics().ascent());
-    if (shaped.simple && p->layoutDirection() != Qt::RightToLeft) {
-        for (const QGlyphRun &run : shaped.runs)
-            p->drawGlyphRun(baseline, run);
-    } else
-        p->drawText(baseline, text);
+    if (shaped.simple && p->layoutDirection() != Qt::RightToLeft)
+        p->drawStaticText(QPointF(x, y), shaped.laidOut);
+    else
+        p->drawText(QPointF(x, y + fonts.Metrics().ascent()), text);
     p->setRenderHint(QPainter::TextAntialiasing, smoothed);
     penPos_ = {x + shaped.width, y};
 }
