@@ -135,13 +135,19 @@ void TDrawList::WriteNumbers(int row, const int16_t *numbers, int count)
     store_.SetCellNumbers(2, row, numbers, count);
 }
 
+bool TDrawList::Rewrite(int draw, const int16_t *numbers, int count)
+{
+    KeepBase();
+    const bool differs = !Holds(draw - 1, numbers, count);
+    WriteNumbers(draw - 1, numbers, count);
+    return differs;
+}
+
 bool TDrawList::EnterDraw(int draw, const int16_t *numbers, int count)
 {
     if (draw < 1 || draw > DrawCount())
         return false;
-    KeepBase();
-    const bool same = Holds(draw - 1, numbers, count);
-    WriteNumbers(draw - 1, numbers, count);
+    const bool same = !Rewrite(draw, numbers, count);
     TDrawChanges &changes = changes_[static_cast<size_t>(draw)];
     if (draw == added_) {
         changes = dcTyped;
@@ -210,9 +216,7 @@ bool TDrawList::RecoverDraw(int draw, const int16_t *numbers, int count)
 {
     if (draw < 1 || draw > DrawCount())
         return false;
-    KeepBase();
-    const bool same = Holds(draw - 1, numbers, count);
-    WriteNumbers(draw - 1, numbers, count);
+    const bool same = !Rewrite(draw, numbers, count);
     TDrawChanges &changes = changes_[static_cast<size_t>(draw)];
     if (draw > loaded_)
         changes = dcTyped;

@@ -135,6 +135,9 @@ private:
     // The row holds exactly these numbers (their own texts) from column 2 on.
     bool Holds(int row, const int16_t *numbers, int count) const;
     void WriteNumbers(int row, const int16_t *numbers, int count);
+    // Writes the numbers over a draw's (its base kept first); true where they differ from
+    // the ones it had.
+    bool Rewrite(int draw, const int16_t *numbers, int count);
 
     // The list as the last load or save left it, taken before its first change since.
     void KeepBase();

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace {
 
@@ -23,13 +24,38 @@ QString RecoveryName(const QString &dataFile)
 
 void DescribeBase(const QString &dataFile, qint64 &size, QByteArray &sha256)
 {
+    // A record is written after every step while its base stays the same file: the hash is
+    // taken again only when the file's name, inode, size or time of change (to the
+    // nanosecond) differ from the last one hashed. A file changed within a second of its
+    // hashing is hashed again each time: the system's clock for those times is coarse, and a
+    // rewrite of the same size in that while would look the same.
+    struct Described {
+        QString file;
+        struct stat st {};
+        QByteArray sha256;
+    };
+    static Described last;
     size = -1;
     sha256.clear();
+    struct stat st {};
+    const bool known = ::stat(QFile::encodeName(dataFile).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    if (known && last.file == dataFile && last.st.st_ino == st.st_ino && last.st.st_dev == st.st_dev &&
+        last.st.st_size == st.st_size && last.st.st_mtim.tv_sec == st.st_mtim.tv_sec &&
+        last.st.st_mtim.tv_nsec == st.st_mtim.tv_nsec && last.st.st_ctim.tv_sec == st.st_ctim.tv_sec &&
+        last.st.st_ctim.tv_nsec == st.st_ctim.tv_nsec) {
+        size = st.st_size;
+        sha256 = last.sha256;
+        return;
+    }
     QByteArray bytes;
     if (ReadWholeFile(dataFile, bytes) != ReadOutcome::Read)
         return;
     size = bytes.size();
     sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    if (known && QDateTime::currentSecsSinceEpoch() > st.st_mtim.tv_sec + 1 && QDateTime::currentSecsSinceEpoch() > st.st_ctim.tv_sec + 1)
+        last = {dataFile, st, sha256};
+    else
+        last = {};
 }
 
 bool BaseMatches(const TRecoveryRecord &record, const QString &dataFile)

@@ -417,16 +417,7 @@ QString Tfrm_guesses::UnsavedFileName() const
 
 bool Tfrm_guesses::SaveUnsavedWork()
 {
-    if (Adding)
-        btn_acceptClick();
-    if (Adding)
-        return false;  // the entry was refused, with its reason
-    bool saved = false;
-    RunHandler([&] {
-        btn_saveClick();
-        saved = true;
-    });
-    return saved;
+    return AcceptAndSave([this] { return Adding; }, [this] { btn_acceptClick(); }, [this] { btn_saveClick(); });
 }
 
 void Tfrm_guesses::DiscardUnsavedWork()

@@ -104,7 +104,7 @@ public:
     void UndoKey();
     void RedoKey();
 
-    // GUESSES.INI beside the program; its recovery record is named after it.
+    // GUESSES.INI in the data folder; its recovery record is named after it.
     static QString DataFilePath();
     // Whether a recovery record's lines are guesses this window can list.
     static bool RecoveryReadable(const QStringList &lines);

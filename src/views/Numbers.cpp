@@ -307,16 +307,7 @@ QString Tfrm_numbers::UnsavedFileName() const
 
 bool Tfrm_numbers::SaveUnsavedWork()
 {
-    if (Editing())
-        btn_acceptClick();
-    if (Editing())
-        return false;  // the draw was refused, with its reason
-    bool saved = false;
-    RunHandler([&] {
-        btn_saveClick();
-        saved = true;
-    });
-    return saved;
+    return AcceptAndSave([this] { return Editing(); }, [this] { btn_acceptClick(); }, [this] { btn_saveClick(); });
 }
 
 void Tfrm_numbers::DiscardUnsavedWork()

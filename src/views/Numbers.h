@@ -84,7 +84,7 @@ public:
     void UndoKey();
     void RedoKey();
 
-    // LOTNUM.INI beside the program; its recovery record is named after it.
+    // The results file of the data folder; its recovery record is named after it.
     static QString DataFilePath();
     // Whether a recovery record's lines are draws of this game (ParseDrawRecoveryLines).
     static bool RecoveryReadable(const QStringList &lines);

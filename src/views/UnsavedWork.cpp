@@ -119,3 +119,18 @@ void KeepRecoveryRecord(const QString &dataFile, int changes, const QStringList 
         ShowMessageOnce(e.Message() + QStringLiteral("\n\n") + kept);
     }
 }
+
+bool AcceptAndSave(const std::function<bool()> &entryOpen, const std::function<void()> &accept,
+                   const std::function<void()> &save)
+{
+    if (entryOpen())
+        accept();
+    if (entryOpen())
+        return false;
+    bool saved = false;
+    RunHandler([&] {
+        save();
+        saved = true;
+    });
+    return saved;
+}

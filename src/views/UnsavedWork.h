@@ -85,6 +85,11 @@ void AddUndoKeys(QWidget *window, QAction *&undo, QAction *&redo, std::function<
 // the stack (undone past, then a new step), every step there is.
 int StepsSinceSave(const QUndoStack &stack);
 
+// SaveUnsavedWork's course in both windows: an open entry accepted first (false where it is
+// refused, with its reason), then the save (false where it fails: the handler says why).
+bool AcceptAndSave(const std::function<bool()> &entryOpen, const std::function<void()> &accept,
+                   const std::function<void()> &save);
+
 // Writes the data file's recovery record (WriteRecovery). One that cannot be written says so
 // once in a run, with `kept` after the reason: the step stands, only its safety copy is missing.
 void KeepRecoveryRecord(const QString &dataFile, int changes, const QStringList &lines, const QString &kept);

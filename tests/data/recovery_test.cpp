@@ -3,6 +3,7 @@
 #include "base/Convert.h"
 #include "support/TestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -57,6 +58,33 @@ TEST(Recovery, ARecordReadsBackAndKnowsItsBase)
     RemoveRecovery(data);
     EXPECT_FALSE(QFile::exists(RecoveryName(data)));
     EXPECT_FALSE(ReadRecovery(data).has_value());
+}
+
+// The base's hash is kept between records of an unchanged file, and taken again when the
+// file changes, also in place and at the same size.
+TEST(Recovery, AnOldBaseChangedInPlaceIsToldFromTheRecord)
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("LOTNUM.INI"));
+    Write(data, "[user numbers]\n1=1 2 3 4 5 6 7\n");
+    {
+        QFile f(data);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    }
+    WriteRecovery(data, 1, {QStringLiteral("count=1")});
+    const auto record = ReadRecovery(data);
+    ASSERT_TRUE(record.has_value());
+    EXPECT_TRUE(BaseMatches(*record, data));
+    WriteRecovery(data, 2, {QStringLiteral("count=1")});  // the same base, from the kept hash
+    EXPECT_EQ(ReadRecovery(data)->BaseSha256, record->BaseSha256);
+    {
+        QFile f(data);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(16));
+        ASSERT_EQ(f.write("9"), 1);
+    }
+    EXPECT_FALSE(BaseMatches(*record, data));
 }
 
 // A damaged or foreign record is no record: nothing is offered, and it is left on the disk.

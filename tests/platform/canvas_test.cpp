@@ -345,20 +345,20 @@ TEST(RealInteger, ConversionsAndLimits)
 }  // namespace
 
 // Fonts resolve as the widgets' fonts do, so that text drawn through a canvas and the
-// widgets' own text share their faces: a control that takes its parent's font takes it
-// under the name it was designed with, and "System" is the desktop's own face.
-TEST(CanvasFonts, ParentFontKeepsTheDesignedNameAndSystemIsTheApplicationsFace)
+// widgets' own text share their faces: a control that takes its parent's font keeps the
+// font's own name ("MS Sans Serif"), and "System" is the desktop's own face.
+TEST(CanvasFonts, ParentFontKeepsItsNameAndSystemIsTheApplicationsFace)
 {
-    const QFont designed = TFont("MS Sans Serif", -13, clBlack).ToQFont();
-    EXPECT_EQ(TFont::NameOf(designed), QStringLiteral("MS Sans Serif"));
+    const QFont named = TFont("MS Sans Serif", -13, clBlack).ToQFont();
+    EXPECT_EQ(TFont::NameOf(named), QStringLiteral("MS Sans Serif"));
     EXPECT_EQ(TFont::NameOf(QFont(QStringLiteral("Arial"))), QStringLiteral("Arial"));
 
     QWidget parent;
-    parent.setFont(designed);
+    parent.setFont(named);
     TGraphicControl control(&parent);
     EXPECT_EQ(control.Font().Name(), QStringLiteral("MS Sans Serif"));
     EXPECT_EQ(control.Font().Height(), -13);
-    EXPECT_EQ(control.Font().ToQFont(), designed) << "one face and engine for both";
+    EXPECT_EQ(control.Font().ToQFont(), named) << "one face and engine for both";
 
     const QFont system = TFont("System", -13, clBlack).ToQFont();
     EXPECT_EQ(QFontInfo(system).family(), QFontInfo(QApplication::font()).family());

@@ -398,26 +398,7 @@ TEST_F(ImportExportTest, ADrawNumberColumnIsNeverImportedAsTheBonus)
 {
     // A UK-layout file, newest first, with a draw counter last; five rows damaged.
     Open(SampleDraws(700));
-    dir.Write(QStringLiteral("uk.csv"),
-              "DrawDate,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6,Bonus Ball,Ball Set,Machine,DrawNumber\n"
-              "06-Nov-2002,3,14,22,27,31,42,40,4,Lancelot,17\n"
-              "02-Nov-2002,5,9,18,24,36,47,16,3,Arthur,16\n"
-              "30-Oct-2002,1,11,19,28,39,44,32,2,Lancelot,15\n"
-              "26-Oct-2002,6,13,20,29,33,48,25x,1,Arthur,14\n"
-              "23-Oct-2002,2,10,21,30,34,45,7,4,Lancelot,13\n"
-              "Withdrawn\n"
-              "16-Oct-2002,8,12,17,26,35,49,3,3,Arthur,11\n"
-              "12-Oct-2002,4,15,23,31,37,41,,Lancelot,10\n"
-              "09-Oct-2002,7,16,24,32,38,43,11,1,Arthur,9\n"
-              "Void\n"
-              "02-Okt-2002,10,18,26,34,40,47,5,3,Arthur,7\n"
-              "28-Sep-2002,11,19,27,35,41,48,6,2,Lancelot,6\n"
-              "25-Sep-2002,12,20,28,36,42,49,13,1,Arthur,5\n"
-              "21-Sep-2002,1,13,21,29,37,45,14,4,Lancelot,4\n"
-              "18-Sep-2002,2,14,22,30,38,46,15,3,Arthur,3\n"
-              "14-Sep-2002,3,15,23,31,39,47,20,2,Lancelot,2\n"
-              "11-Sep-2002,4,8,35,37,38,45,32,1,Arthur,1\n");
-    modal.AnswerFile(dir.FilePath(QStringLiteral("uk.csv")));
+    modal.AnswerFile(Fixture("damaged_uk.csv"));
     QString bonusColumn;
     bool okAtOnce = false;
     int imported = 0, rejected = 0;
