@@ -41,6 +41,7 @@
 #include <QInputDialog>
 #include <QMdiSubWindow>
 #include <algorithm>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QMenu>
 #include <QMenuBar>
@@ -401,7 +402,12 @@ void Tfrm_mdi::RestoreChildPlace(TForm *child)
     if (!sub)
         return;
     sub->installEventFilter(this);
-    const std::unique_ptr<QSettings> settings = OpenSettings();
+    std::unique_ptr<QSettings> opened;
+    QSettings *settings = startSettings_;
+    if (!settings) {
+        opened = OpenSettings();
+        settings = opened.get();
+    }
     const QString key = PlaceKey(PlaceName(child));
     const QRect kept = settings->value(key + QStringLiteral("/Place")).toRect();
     // First opened, it stays where the area put it.
@@ -548,8 +554,11 @@ void Tfrm_mdi::FormActivate()
         return;
     Activated = true;
     SetVersionInfo(ProgramVersionMajor, ProgramVersionMinor, QStringLiteral("Quenlow"));
-    RestoreChosenGame();
-    SetCurrentAnalysisRange(ReadDrawRange(*OpenSettings()));
+    const std::unique_ptr<QSettings> settings = OpenSettings();
+    startSettings_ = settings.get();
+    const auto done = qScopeGuard([this] { startSettings_ = nullptr; });
+    RestoreChosenGame(*settings);
+    SetCurrentAnalysisRange(ReadDrawRange(*settings));
     LoadResults();
     MoveHelpRight();
     OpenResultsWindows();
@@ -651,11 +660,11 @@ void Tfrm_mdi::ShowGameCaption()
     SetCaption(IsDefaultGame() ? QStringLiteral("Analysis") : QStringLiteral("Analysis - %1").arg(CurrentGame().Name));
 }
 
-void Tfrm_mdi::RestoreChosenGame()
+void Tfrm_mdi::RestoreChosenGame(QSettings &settings)
 {
     // A results file named at the start is the default game's: that is what was asked for.
     const TDataFolder &folder = DataFolder();
-    const QString stem = OpenSettings()->value(ChosenGameSetting).toString();
+    const QString stem = settings.value(ChosenGameSetting).toString();
     if (stem.isEmpty() || QFileInfo(folder.ResultsFile) != QFileInfo(folder.Directory + ResultsFileName)) {
         ShowGameCaption();
         return;
@@ -664,7 +673,9 @@ void Tfrm_mdi::RestoreChosenGame()
         UseGame(game->Game, game->Stem);
     } else {
         UseDefaultGame();
-        OpenSettings()->setValue(ChosenGameSetting, QString());
+        settings.setValue(ChosenGameSetting, QString());
+        // Written before the box, as a setting of its own would be.
+        settings.sync();
         MessageDlg(QStringLiteral("The game last chosen, kept in %1, can no longer be found or read; the default game is used.")
                        .arg(GameResultsFileName(stem)),
                    mtWarning, mbOK);

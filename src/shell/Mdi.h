@@ -12,6 +12,7 @@ struct TGameEntry;
 class IExportable;
 class IUnsavedWork;
 class QAction;
+class QSettings;
 class TBubbleHint;
 class QMdiArea;
 class QMenu;
@@ -117,7 +118,7 @@ private:
     void mnu_file_optionsClick();
     void mnu_file_copyClick();
     // The game kept in the settings, made current before the first load.
-    void RestoreChosenGame();
+    void RestoreChosenGame(QSettings &settings);
     void ShowGameCaption();
     void CloseChildWindows();
     // After a load: the Drawn Numbers window, what the load could not read, and the offer
@@ -132,6 +133,9 @@ private:
     // The last place of each child window while it was neither minimised nor maximised.
     QHash<QString, QRect> normalPlaces_;
     QMetaObject::Connection focusWatch_;
+    // The settings, opened once for the whole first activation (the game, the range of draws,
+    // the first windows' places); null after it.
+    QSettings *startSettings_ = nullptr;
 };
 
 extern QPointer<Tfrm_mdi> frm_mdi;
