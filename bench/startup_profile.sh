@@ -72,8 +72,8 @@ cputime() {
 }
 
 # A table from two files of "category value" lines (the program's, the minimal program's).
-table() { # $1: program file, $2: minimal file, $3: unit, $4: format, $5: extra row label, $6/$7: its values
-    awk -v unit="$3" -v fmt="$4" -v extra="$5" -v ea="${6:-}" -v em="${7:-}" '
+table() { # $1: program file, $2: minimal file, $3: unit, $4: number format
+    awk -v unit="$3" -v fmt="$4" '
     BEGIN { split("a b c d e f", order, " ")
             label["a"] = "(a) our code"; label["b"] = "(b) Qt"; label["c"] = "(c) fontconfig, freetype, harfbuzz"
             label["d"] = "(d) dynamic loader"; label["e"] = "(e) libc, malloc, the rest"; label["f"] = "(f) kernel" }
@@ -83,7 +83,6 @@ table() { # $1: program file, $2: minimal file, $3: unit, $4: format, $5: extra 
         printf "| %s | program | minimal | difference |\n|---|---|---|---|\n", unit
         for (i = 1; i <= 6; ++i) { c = order[i]; if (!(c in a) && !(c in m)) continue
             printf "| %s | " fmt " | " fmt " | " fmt " |\n", label[c], a[c], m[c], a[c] - m[c]; ta += a[c]; tm += m[c] }
-        if (extra != "") { printf "| %s | " fmt " | " fmt " | " fmt " |\n", extra, ea, em, ea - em; ta += ea; tm += em }
         printf "| total | " fmt " | " fmt " | " fmt " (%.2f x) |\n", ta, tm, ta - tm, ta / tm
     }' "$1" "$2"
 }
@@ -101,7 +100,7 @@ profile() { # $1: label
     done
     echo "Instructions to the first picture (millions, each library's own, callgrind):"
     echo
-    table "$work/ir.program" "$work/ir.minimal" "M instructions" "%.1f" ""
+    table "$work/ir.program" "$work/ir.minimal" "M instructions" "%.1f"
     echo
     if ! command -v perf >/dev/null || ! command -v hyperfine >/dev/null ||
         ! perf record -q -e cpu-clock -o "$work/probe.data" true >/dev/null 2>&1; then
@@ -133,7 +132,7 @@ profile() { # $1: label
     median() { sort -g "$1" | awk '{ v[NR] = $1 * 1000 } END { printf "%.1f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
     echo "CPU to the first picture (ms a run, mean of $runs runs under perf, every thread, kernel included):"
     echo
-    table "$work/ms.program" "$work/ms.minimal" "ms of CPU" "%.1f" ""
+    table "$work/ms.program" "$work/ms.minimal" "ms of CPU" "%.1f"
     echo
     wp=$(median "$work/wall.program"); wm=$(median "$work/wall.minimal")
     awk -v p="$wp" -v m="$wm" 'BEGIN { printf "Wall time, median of %d plain runs (hyperfine): program %.1f ms, minimal %.1f ms, %.2f x\n", '"$runs"', p, m, p / m }'
