@@ -27,6 +27,8 @@ command -v valgrind >/dev/null || { echo "needs valgrind"; exit 1; }
 cmake --build "$build" --target analysis minimal_mdi >/dev/null
 work=$(mktemp -d)
 trap 'kill $(cat "$work"/pids 2>/dev/null) 2>/dev/null; rm -rf "$work"' EXIT
+# A signal ends the script through its exit, so that the servers it started end too.
+trap 'exit 1' HUP INT PIPE TERM
 cp "$build/analysis" "$work/analysis"
 cp "$root/bench/data/LOTNUM.INI" "$work/LOTNUM.INI"
 minimal="$build/bench/minimal_mdi"
