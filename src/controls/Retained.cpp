@@ -50,6 +50,43 @@ void TRetainedCanvas::ShowPicture()
         PaintNow();
 }
 
+void TRetainedCanvas::ShowPicture(const QRect &changed)
+{
+    if (inResize_ || !drawEnabled_ || !HasParent()) {
+        ShowPicture();
+        return;
+    }
+    bitmapCanvas_.Release();
+    const qreal ratio = bitmap_.devicePixelRatio();
+    const int k = qRound(ratio);
+    const QImage &picture = Picture();
+    if (bitmap_.isNull() || picture.isNull() || ratio != k || picture.devicePixelRatio() != ratio ||
+        picture.size() != bitmap_.size()) {
+        ShowPicture();
+        return;
+    }
+    // The bitmap's last column and row lie past the control's edge.
+    const QRect part = changed.intersected(QRect(0, 0, Width() - 1, Height() - 1));
+    if (part.isEmpty())
+        return;
+    QPainter *p = Canvas().Painter();
+    if (!p) {
+        ShowPicture();
+        return;
+    }
+    p->setCompositionMode(QPainter::CompositionMode_Source);
+    p->drawImage(QRectF(part.translated(1, 1)), bitmap_, QRectF(part.x() * k, part.y() * k, part.width() * k, part.height() * k));
+    Canvas().Release();
+    if (isVisible())
+        repaint(part.translated(1, 1));
+}
+
+QImage &TRetainedCanvas::BitmapPixels()
+{
+    bitmapCanvas_.Release();
+    return bitmap_;
+}
+
 bool TRetainedCanvas::FitBitmap()
 {
     return FitImage(bitmap_, bitmapCanvas_, Color(), true);

@@ -33,6 +33,12 @@ protected:
     // Shows the rebuilt picture at once; inside a resize event, at the paint that follows
     // (painting at once while a window is being shown loses the parents' first paint).
     void ShowPicture();
+    // Shows only this part of the bitmap (in its logical pixels) at once: copies it onto the
+    // control's picture and repaints that part. The rest must be as shown already. Falls
+    // back to ShowPicture where a part cannot be copied alone (a resize, a fractional ratio).
+    void ShowPicture(const QRect &changed);
+    // The bitmap's pixels to write straight, its canvas's painter ended.
+    QImage &BitmapPixels();
     // Copies the bitmap onto the control at (1, 1) while DrawEnabled is on and there is a parent.
     void Paint() override;
     void resizeEvent(QResizeEvent *event) override;
