@@ -286,7 +286,9 @@ bool TFrequencyChart::DrawBarChange(int index, bool appended)
         spot.labelWidth = before.labelWidth;
         spot.labelShown = before.labelShown;
     }
-    int x0 = spot.left, x1 = spot.right;
+    // The selected bar's cross ends on the column right of its slot.
+    const auto barEnd = [this](int i, const TBarSpot &s) { return i == selected_ ? s.right + 1 : s.right; };
+    int x0 = spot.left, x1 = barEnd(index, spot);
     if (spot.labelShown) {
         x0 = std::min(x0, spot.labelX);
         x1 = std::max(x1, spot.labelX + spot.labelWidth);
@@ -313,60 +315,73 @@ bool TFrequencyChart::DrawBarChange(int index, bool appended)
     if (!p)
         return false;
     p->setClipRect(dirty);
-    c.Pen().SetColor(Color());
+    // The background as the base's Rectangle in Color leaves it: all but the last column and row.
     c.Brush().SetColor(Color());
-    c.Brush().SetStyle(bsSolid);
-    c.Rectangle(0, 0, w - 1, h - 1);
+    c.FillRect(TRect{x0, 0, std::min(x1, w - 1), h - 1});
     c.Pen().SetColor(axisColor_);
     c.Brush().SetStyle(filled_ ? bsSolid : bsClear);
     const int base = h - shown_.labelHeight;
     for (size_t i = 0; i < shown_.spots.size(); ++i) {
         const TBarSpot &s = shown_.spots[i];
-        const bool barIn = s.left < x1 && s.right > x0;
+        const bool barIn = s.left < x1 && barEnd(static_cast<int>(i), s) > x0;
         const bool labelIn = s.labelShown && s.labelX < x1 && s.labelX + s.labelWidth > x0;
         if (!barIn && !labelIn)
             continue;
         DrawBar(static_cast<int>(i), s, base);
         DrawLabel(static_cast<int>(i), s, base);
     }
+    p->setClipping(false);
     c.Release();
 
-    // The scale lines, as DrawScale's not-xor pen of Color gives them: a row crossed twice is as before.
-    const int hv = shown_.scale;
-    const int lines = hv < 10 ? hv : hv < 40 ? hv / 2 : hv / 10;
-    const double gap = static_cast<double>(h - shown_.labelHeight) / lines;
-    std::vector<int> rows;
-    rows.reserve(static_cast<size_t>(lines));
-    double y = gap;
-    for (int line = 1; line <= lines; ++line) {
-        rows.push_back(Round(y));
-        y += gap;
-    }
-    std::sort(rows.begin(), rows.end());
+    // The scale lines, as DrawScale's not-xor pen of Color gives them (a row crossed twice is
+    // as before), then the frame in AxisColor, straight in the pixels: a logical pixel is k x k.
     QImage &pixels = BitmapPixels();
-    const QRgb pen = ToQColor(Color()).rgba();
-    const int lineEnd = std::min(x1, w) * k;  // the lines run from 0 to W - 1
-    for (size_t r = 0; r < rows.size();) {
-        size_t same = r;
-        while (same < rows.size() && rows[same] == rows[r])
-            ++same;
-        const int row = rows[r];
-        if ((same - r) % 2 == 1 && row >= 0 && row < h) {
-            for (int dy = 0; dy < k; ++dy) {
-                auto *line = reinterpret_cast<QRgb *>(pixels.scanLine(row * k + dy));
-                for (int px = x0 * k; px < lineEnd && px < pixels.width(); ++px)
-                    line[px] = ~(pen ^ line[px]) | 0xFF000000u;
-            }
+    const int width = pixels.width(), height = pixels.height();
+    const auto span = [&](int row, int from, int to, auto &&paint) {
+        from = std::max(from, x0) * k;
+        to = std::min({to, x1, w}) * k;
+        to = std::min(to, width);
+        for (int dy = 0; dy < k; ++dy) {
+            const int y = row * k + dy;
+            if (y < 0 || y >= height)
+                continue;
+            auto *line = reinterpret_cast<QRgb *>(pixels.scanLine(y));
+            for (int px = from; px < to; ++px)
+                line[px] = paint(line[px]);
         }
-        r = same;
+    };
+    if (shown_.lineRows.empty() && shown_.scale > 0) {
+        const int hv = shown_.scale;
+        const int lines = hv < 10 ? hv : hv < 40 ? hv / 2 : hv / 10;
+        const double gap = static_cast<double>(h - shown_.labelHeight) / lines;
+        std::vector<int> rows;
+        rows.reserve(static_cast<size_t>(lines));
+        double y = gap;
+        for (int line = 1; line <= lines; ++line) {
+            rows.push_back(Round(y));
+            y += gap;
+        }
+        std::sort(rows.begin(), rows.end());
+        for (size_t r = 0; r < rows.size();) {
+            size_t same = r;
+            while (same < rows.size() && rows[same] == rows[r])
+                ++same;
+            if ((same - r) % 2 == 1)
+                shown_.lineRows.push_back(rows[r]);
+            r = same;
+        }
     }
-
-    p = c.Painter();
-    p->setClipRect(dirty);
-    c.Pen().SetColor(axisColor_);
-    c.Brush().SetStyle(bsClear);
-    c.Rectangle(0, 0, w - 1, h - 1);
-    p->setClipping(false);
+    const QRgb pen = ToQColor(Color()).rgba();
+    for (const int row : shown_.lineRows)
+        span(row, 0, w, [pen](QRgb d) { return ~(pen ^ d) | 0xFF000000u; });
+    const QRgb axis = ToQColor(axisColor_).rgba() | 0xFF000000u;
+    const auto ink = [axis](QRgb) { return axis; };
+    span(0, 0, w - 1, ink);
+    span(h - 2, 0, w - 1, ink);
+    for (const int side : {0, w - 2})
+        if (side >= x0 && side < x1)
+            for (int row = 0; row < h - 1; ++row)
+                span(row, side, side + 1, ink);
     ShowPicture(dirty);
     return true;
 }

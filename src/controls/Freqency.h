@@ -115,6 +115,7 @@ private:
         int places = 0, scale = 0, width = 0, height = 0, labelHeight = 0;
         int lastEnd = 0;  // where the last label written ends
         std::vector<TBarSpot> spots;
+        std::vector<int> lineRows;  // the rows an odd number of scale lines cross, worked out at the first change
     };
 
     void DrawBars();

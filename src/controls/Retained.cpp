@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QResizeEvent>
 #include <QScopeGuard>
+#include <cstring>
 
 TRetainedCanvas::TRetainedCanvas(QWidget *parent) : TGraphicControl(parent)
 {
@@ -69,14 +70,17 @@ void TRetainedCanvas::ShowPicture(const QRect &changed)
     const QRect part = changed.intersected(QRect(0, 0, Width() - 1, Height() - 1));
     if (part.isEmpty())
         return;
-    QPainter *p = Canvas().Painter();
-    if (!p) {
+    // Row by row into the picture, one pixel right and down.
+    Canvas().Release();
+    QImage *shown = Canvas().Image();
+    if (!shown || shown->format() != bitmap_.format() || bitmap_.format() != QImage::Format_RGB32) {
         ShowPicture();
         return;
     }
-    p->setCompositionMode(QPainter::CompositionMode_Source);
-    p->drawImage(QRectF(part.translated(1, 1)), bitmap_, QRectF(part.x() * k, part.y() * k, part.width() * k, part.height() * k));
-    Canvas().Release();
+    const qsizetype bytes = qsizetype(part.width()) * k * qsizetype(sizeof(QRgb));
+    for (int y = part.top() * k; y < (part.bottom() + 1) * k; ++y)
+        std::memcpy(reinterpret_cast<QRgb *>(shown->scanLine(y + k)) + (part.left() + 1) * k,
+                    reinterpret_cast<const QRgb *>(bitmap_.constScanLine(y)) + part.left() * k, static_cast<size_t>(bytes));
     if (isVisible())
         repaint(part.translated(1, 1));
 }
