@@ -8,9 +8,11 @@
 #include "views/Freq.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QWindow>
 
 namespace {
 
@@ -102,6 +104,11 @@ void BM_FrequencyClickToPicture(benchmark::State &state)
     Tfrm_frequency *w = TForm::Create<Tfrm_frequency>();
     w->resize(580, 367);
     w->show();
+    // On a real display the window is shown some time after show(): until then nothing paints.
+    QElapsedTimer shown;
+    shown.start();
+    while (!(w->windowHandle() && w->windowHandle()->isExposed()) && shown.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
     QApplication::processEvents();
     const TIntegerGrid &grid = *DrawResults;
     const int perDraw = EffectiveNumbersPerDraw();
