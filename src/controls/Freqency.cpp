@@ -85,7 +85,7 @@ void TFrequencyChart::FontChanged()
     TRetainedCanvas::FontChanged();
 }
 
-void TFrequencyChart::SetColumnValue(int16_t column, int16_t value)
+void TFrequencyChart::SetColumnValue(int16_t column, int16_t value, bool showNow)
 {
     auto it = std::find_if(data_.begin(), data_.end(), [column](const TChartColumn &c) { return c.Column == column; });
     const bool appended = it == data_.end();
@@ -95,7 +95,7 @@ void TFrequencyChart::SetColumnValue(int16_t column, int16_t value)
         data_.push_back(TChartColumn{column, value});
     ChartValuesChanged(this);
     const int index = appended ? DataCount() - 1 : static_cast<int>(it - data_.begin());
-    if (!DrawBarChange(index, appended))
+    if (!DrawBarChange(index, appended, showNow))
         Redraw();
 }
 
@@ -261,7 +261,7 @@ void TFrequencyChart::DrawBars()
     shown_ = std::move(shown);
 }
 
-bool TFrequencyChart::DrawBarChange(int index, bool appended)
+bool TFrequencyChart::DrawBarChange(int index, bool appended, bool showNow)
 {
     if (!shown_.valid || style_ != ctBar || !DrawEnabled() || MaxColumn() == -1)
         return false;
@@ -382,7 +382,7 @@ bool TFrequencyChart::DrawBarChange(int index, bool appended)
         if (side >= x0 && side < x1)
             for (int row = 0; row < h - 1; ++row)
                 span(row, side, side + 1, ink);
-    ShowPicture(dirty);
+    ShowPicture(dirty, showNow);
     return true;
 }
 

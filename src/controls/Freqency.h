@@ -51,7 +51,8 @@ public:
     int16_t Selected() const { return selected_; }
 
     // Sets the value of the column with this key, appending it when there is none; redraws.
-    void SetColumnValue(int16_t column, int16_t value);
+    // Without showNow a change drawn as a strip waits for the next paint or ShowPending.
+    void SetColumnValue(int16_t column, int16_t value, bool showNow = true);
     // Empties the list without redrawing: the old picture stays until the next rebuild. The
     // layout goes back to the columns' own.
     void ClearColumns();
@@ -125,7 +126,7 @@ private:
     TBarSpot SpotOf(int index, int lastEnd);
     // Redraws and shows only what the change of bar index touches; false where the change
     // needs a full rebuild (another layout or scale, another style, nothing shown yet).
-    bool DrawBarChange(int index, bool appended);
+    bool DrawBarChange(int index, bool appended, bool showNow);
     void DrawScale();
     void DrawGraph();
     void DrawPie();

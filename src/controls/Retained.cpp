@@ -1,7 +1,9 @@
 #include "controls/Retained.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QScopeGuard>
 #include <cstring>
@@ -51,7 +53,7 @@ void TRetainedCanvas::ShowPicture()
         PaintNow();
 }
 
-void TRetainedCanvas::ShowPicture(const QRect &changed)
+void TRetainedCanvas::ShowPicture(const QRect &changed, bool now)
 {
     if (inResize_ || !drawEnabled_ || !HasParent()) {
         ShowPicture();
@@ -81,8 +83,29 @@ void TRetainedCanvas::ShowPicture(const QRect &changed)
     for (int y = part.top() * k; y < (part.bottom() + 1) * k; ++y)
         std::memcpy(reinterpret_cast<QRgb *>(shown->scanLine(y + k)) + (part.left() + 1) * k,
                     reinterpret_cast<const QRgb *>(bitmap_.constScanLine(y)) + part.left() * k, static_cast<size_t>(bytes));
-    if (isVisible())
+    if (!isVisible())
+        return;
+    if (now) {
         repaint(part.translated(1, 1));
+    } else {
+        pending_ |= part.translated(1, 1);
+        update(part.translated(1, 1));
+    }
+}
+
+void TRetainedCanvas::ShowPending()
+{
+    const QRect part = pending_;
+    pending_ = QRect();
+    if (!part.isEmpty() && isVisible())
+        repaint(part);
+}
+
+void TRetainedCanvas::paintEvent(QPaintEvent *event)
+{
+    TGraphicControl::paintEvent(event);
+    if (!pending_.isEmpty())
+        pending_ = (QRegion(pending_) - event->region()).boundingRect();
 }
 
 QImage &TRetainedCanvas::BitmapPixels()

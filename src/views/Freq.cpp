@@ -153,8 +153,11 @@ void Tfrm_frequency::btn_calculateClick()
     FrequencyChart1->SetFilled(false);
     for (int n = 1; n <= highest; ++n) {
         const int32_t count = counts.Count[n];
-        FrequencyChart1->SetColumnValue(static_cast<int16_t>(n), static_cast<int16_t>(std::min(count, 32767)));
+        // The bar's paint at once shows the new column with it, one paint of the window for both;
+        // where the bar does not move, the column is shown alone.
+        FrequencyChart1->SetColumnValue(static_cast<int16_t>(n), static_cast<int16_t>(std::min(count, 32767)), false);
         progress_frequency->SetValue(static_cast<int16_t>(n));
+        FrequencyChart1->ShowPending();
     }
     FrequencyChart1->SetFilled(true);
     // After the chart: each cell set marks the grid for a paint, which every chart and bar

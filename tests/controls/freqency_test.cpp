@@ -512,6 +512,48 @@ TEST_F(ChartTest, ColumnsAddedIntoALayoutDrawTheSamePixelsAsAFullRebuild)
     }
 }
 
+// A strip shown later waits for a paint: ShowPending paints it at once, unless another
+// control's paint at once (which paints all that waits in the window) has shown it already.
+TEST_F(ChartTest, AStripShownLaterIsPaintedOnceByTheNextPaintOrShowPending)
+{
+    QWidget other(&parent);
+    other.setGeometry(0, 300, 50, 50);
+    chart->SetLayout(3, 10);
+    Columns({5});
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    QApplication::processEvents();
+    int paints = 0;
+    struct Spy : QObject {
+        int &n;
+        explicit Spy(int &count) : n(count) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            n += e->type() == QEvent::Paint;
+            return false;
+        }
+    } spy(paints);
+    chart->installEventFilter(&spy);
+
+    chart->SetColumnValue(2, 7, false);
+    EXPECT_EQ(paints, 0);
+    chart->ShowPending();
+    EXPECT_EQ(paints, 1);
+    chart->ShowPending();
+    EXPECT_EQ(paints, 1);
+
+    chart->SetColumnValue(3, 9, false);
+    other.repaint();
+    EXPECT_EQ(paints, 2);
+    chart->ShowPending();
+    EXPECT_EQ(paints, 2);
+    chart->removeEventFilter(&spy);
+
+    const QImage shown = chart->Picture().copy();
+    chart->Redraw();
+    EXPECT_TRUE(chart->Picture() == shown);
+}
+
 // A change the strip cannot show (a new highest value, a column past the layout's, another
 // style) rebuilds the whole picture.
 TEST_F(ChartTest, AChangeOutsideTheLayoutRebuildsTheWholePicture)
