@@ -1,11 +1,18 @@
 #include "BenchSupport.h"
 
 #include "controls/Freqency.h"
+#include "controls/Progress.h"
 #include "data/frequency_count.h"
 #include "data/results_file.h"
+#include "platform/Buttons.h"
 #include "views/Freq.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QWindow>
 
 namespace {
 
@@ -50,5 +57,94 @@ void BM_FrequencyCalculate(benchmark::State &state)
     delete w;
 }
 BENCHMARK(BM_FrequencyCalculate)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Counts the paint events of a window's widgets, so that a run that paints nothing shows.
+class PaintCounter : public QObject {
+public:
+    PaintCounter(QWidget *window, QWidget *progress, QWidget *chart) : window_(window), progress_(progress), chart_(chart)
+    {
+        QApplication::instance()->installEventFilter(this);
+    }
+    ~PaintCounter() override { QApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && object->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(object);
+            all += widget->window() == window_;
+            progress += widget == progress_;
+            chart += widget == chart_;
+        }
+        return false;
+    }
+    int all = 0, progress = 0, chart = 0;
+
+private:
+    QWidget *window_, *progress_, *chart_;
+};
+
+// A left click in the middle of a widget, as the mouse gives it.
+void Click(QWidget *widget)
+{
+    const QPointF at = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+// A Calculate click on the given number of draws, from the press on the button to the window's
+// final picture painted (every pending event processed): the count, the progress bar's
+// redraws, the chart shown column by column and the grid. Beside the count of the same
+// draws and one repaint of the whole window in its final state.
+void BM_FrequencyClickToPicture(benchmark::State &state)
+{
+    const int draws = static_cast<int>(state.range(0));
+    TLoadedResults results(draws);
+    Tfrm_frequency *w = TForm::Create<Tfrm_frequency>();
+    w->resize(580, 367);
+    w->show();
+    // On a real display the window is shown some time after show(): until then nothing paints.
+    QElapsedTimer shown;
+    shown.start();
+    while (!(w->windowHandle() && w->windowHandle()->isExposed()) && shown.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QApplication::processEvents();
+    const TIntegerGrid &grid = *DrawResults;
+    const int perDraw = EffectiveNumbersPerDraw();
+    PaintCounter paints(w, w->progress_frequency, w->FrequencyChart1);
+    int clicks = 0, windowPaintsAfterClicks = 0, repaints = 0, windowPaintsInRepaints = 0;
+    int progressPaints = 0, chartPaints = 0;
+    RunAgainstBaseline(
+        state,
+        [&] {
+            const int before = paints.all, progress = paints.progress, chart = paints.chart;
+            Click(w->btn_calculate);
+            QApplication::processEvents();
+            ++clicks;
+            windowPaintsAfterClicks += paints.all > before;
+            progressPaints += paints.progress - progress;
+            chartPaints += paints.chart - chart;
+        },
+        [&] {
+            const int before = paints.all;
+            const TFrequencyCounts counts = CountFrequencies(grid, perDraw);
+            benchmark::DoNotOptimize(counts.Count.data());
+            w->repaint();
+            ++repaints;
+            windowPaintsInRepaints += paints.all > before;
+        });
+    if (clicks && windowPaintsAfterClicks != clicks)
+        state.SkipWithError("a click ended without the window painted");
+    if (repaints && windowPaintsInRepaints != repaints)
+        state.SkipWithError("the baseline's repaint painted nothing");
+    state.counters["draws"] = grid.RowCount();
+    state.counters["progress_paints_per_click"] = clicks ? double(progressPaints) / clicks : 0;
+    state.counters["chart_paints_per_click"] = clicks ? double(chartPaints) / clicks : 0;
+    state.counters["xcb"] = QGuiApplication::platformName() == QLatin1String("xcb");
+    state.counters["highest_count"] = w->FrequencyChart1->HighestValue();
+    delete w;
+}
+BENCHMARK(BM_FrequencyClickToPicture)->Arg(1000)->Arg(9248)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QString>
 #include <QTimer>
 #include <algorithm>
@@ -84,22 +85,33 @@ void TFrequencyChart::FontChanged()
     TRetainedCanvas::FontChanged();
 }
 
-void TFrequencyChart::SetColumnValue(int16_t column, int16_t value)
+void TFrequencyChart::SetColumnValue(int16_t column, int16_t value, bool showNow)
 {
     auto it = std::find_if(data_.begin(), data_.end(), [column](const TChartColumn &c) { return c.Column == column; });
-    if (it != data_.end())
+    const bool appended = it == data_.end();
+    if (!appended)
         it->Value = value;
     else
         data_.push_back(TChartColumn{column, value});
     ChartValuesChanged(this);
-    Redraw();
+    const int index = appended ? DataCount() - 1 : static_cast<int>(it - data_.begin());
+    if (!DrawBarChange(index, appended, showNow))
+        Redraw();
 }
 
 void TFrequencyChart::ClearColumns()
 {
     data_.clear();
     data_.shrink_to_fit();
+    slots_ = 0;
+    scale_ = 0;
     ChartValuesChanged(this);
+}
+
+void TFrequencyChart::SetLayout(int16_t columns, int highest)
+{
+    slots_ = std::max<int16_t>(columns, 0);
+    scale_ = std::max(highest, 0);
 }
 
 int TFrequencyChart::HighestValue() const
@@ -149,6 +161,9 @@ int TFrequencyChart::LabelHeight() { return BitmapCanvas().TextHeight(QStringLit
 
 void TFrequencyChart::Redraw()
 {
+    shown_.valid = false;
+    if (!DrawEnabled())
+        return;  // nothing is drawn or shown until drawing is on again
     TRetainedCanvas::Redraw();
     TCanvas &c = BitmapCanvas();
     if (MaxColumn() != -1) {
@@ -176,55 +191,199 @@ void TFrequencyChart::Redraw()
 
 Q_COREAPP_STARTUP_FUNCTION(RegisterChartAccessibility)
 
-void TFrequencyChart::DrawBars()
+TFrequencyChart::TBarSpot TFrequencyChart::SpotOf(int index, int lastEnd)
+{
+    const int h = Height();
+    const int labelHeight = LabelHeight();
+    const int base = h - labelHeight;
+    TBarSpot spot;
+    spot.left = index == 0 ? 1 : BarEnd(index - 1);
+    spot.right = BarEnd(index);
+    const double height = data_[static_cast<size_t>(index)].Value / static_cast<double>(ScaleValue()) * (h - labelHeight - 2);
+    spot.top = base - Round(height);
+    TCanvas &c = BitmapCanvas();
+    spot.labelWidth = c.TextWidth(QString::number(data_[static_cast<size_t>(index)].Column));
+    spot.labelX = (spot.right - spot.left - spot.labelWidth) / 2 + spot.left;
+    // A label that would run into the last one written is left out, except the selected bar's.
+    spot.labelShown = spot.labelX > lastEnd || index == selected_;
+    return spot;
+}
+
+void TFrequencyChart::DrawBar(int index, const TBarSpot &spot, int base)
 {
     TCanvas &c = BitmapCanvas();
-    const int n = DataCount();
-    const int w = Width(), h = Height();
-    const int labelHeight = LabelHeight();
-    const RealInteger step = RealToRealInteger(static_cast<double>(w - 2) / n);
-    const double hv = HighestValue();
-    const int base = h - labelHeight;
-
-    RealInteger x = IntToRealInteger(1);
-    int left = 1;
-    int lastEnd = 0;
-    for (int i = 0; i < n; ++i) {
-        const TChartColumn &column = data_[static_cast<size_t>(i)];
-        const double height = column.Value / hv * (h - labelHeight - 2);
-        x += step;
-        const int right = RealIntegerToInt(x);
-        const int top = base - Round(height);
-        const bool selected = i == selected_;
-
-        c.Brush().SetColor(ColumnColour(i));
-        c.Brush().SetStyle(filled_ ? bsSolid : bsClear);
-        c.Pen().SetColor(OutlineColour(ColumnColour(i)));
-        c.Rectangle(left, base, right, top);
-        if (selected) {
-            c.Pen().SetColor(clBlack);
-            c.MoveTo(left, base);
-            c.LineTo(right, top);
-            c.MoveTo(right, base);
-            c.LineTo(left, top);
-        }
-
-        c.Font().SetColor(clBlack);
+    c.Brush().SetColor(ColumnColour(index));
+    c.Brush().SetStyle(filled_ ? bsSolid : bsClear);
+    c.Pen().SetColor(OutlineColour(ColumnColour(index)));
+    c.Rectangle(spot.left, base, spot.right, spot.top);
+    if (index == selected_) {
         c.Pen().SetColor(clBlack);
-        if (selected)
-            c.Brush().SetColor(clWhite);
-        else
-            c.Brush().SetStyle(bsClear);
-        const QString label = QString::number(column.Column);
-        const int textWidth = c.TextWidth(label);
-        const int lx = (right - left - textWidth) / 2 + left;
-        // A label that would run into the last one written is left out, except the selected bar's.
-        if (lx > lastEnd || selected) {
-            c.TextOut(lx, base, label);
-            lastEnd = lx + textWidth + 2;
-        }
-        left = right;
+        c.MoveTo(spot.left, base);
+        c.LineTo(spot.right, spot.top);
+        c.MoveTo(spot.right, base);
+        c.LineTo(spot.left, spot.top);
     }
+}
+
+void TFrequencyChart::DrawLabel(int index, const TBarSpot &spot, int base)
+{
+    TCanvas &c = BitmapCanvas();
+    c.Font().SetColor(clBlack);
+    c.Pen().SetColor(clBlack);
+    if (index == selected_)
+        c.Brush().SetColor(clWhite);
+    else
+        c.Brush().SetStyle(bsClear);
+    if (spot.labelShown)
+        c.TextOut(spot.labelX, base, QString::number(data_[static_cast<size_t>(index)].Column));
+}
+
+void TFrequencyChart::DrawBars()
+{
+    const int n = DataCount();
+    const int base = Height() - LabelHeight();
+    TBarsShown shown;
+    shown.places = SlotCount();
+    shown.scale = ScaleValue();
+    shown.width = Width();
+    shown.height = Height();
+    shown.labelHeight = LabelHeight();
+    shown.spots.reserve(static_cast<size_t>(std::max(n, shown.places)));
+    for (int i = 0; i < n; ++i) {
+        const TBarSpot spot = SpotOf(i, shown.lastEnd);
+        DrawBar(i, spot, base);
+        DrawLabel(i, spot, base);
+        if (spot.labelShown)
+            shown.lastEnd = spot.labelX + spot.labelWidth + 2;
+        shown.spots.push_back(spot);
+    }
+    shown.valid = true;
+    shown_ = std::move(shown);
+}
+
+bool TFrequencyChart::DrawBarChange(int index, bool appended, bool showNow)
+{
+    if (!shown_.valid || style_ != ctBar || !DrawEnabled() || MaxColumn() == -1)
+        return false;
+    if (appended ? static_cast<size_t>(index) != shown_.spots.size() : static_cast<size_t>(index) >= shown_.spots.size())
+        return false;
+    if (shown_.places != SlotCount() || shown_.scale != ScaleValue() || shown_.width != Width() ||
+        shown_.height != Height() || shown_.labelHeight != LabelHeight())
+        return false;
+    // The scale lines are inverted straight in the bitmap's pixels: a whole number of them
+    // to each pixel of the control.
+    const QImage &bitmap = Bitmap();
+    const qreal ratio = bitmap.devicePixelRatio();
+    const int k = qRound(ratio);
+    if (bitmap.isNull() || ratio != k || bitmap.format() != QImage::Format_RGB32)
+        return false;
+
+    // A value changed keeps its key and so its label; a column added brings its label.
+    const TBarSpot before = appended ? TBarSpot{} : shown_.spots[static_cast<size_t>(index)];
+    TBarSpot spot = SpotOf(index, shown_.lastEnd);
+    if (!appended) {
+        spot.labelX = before.labelX;
+        spot.labelWidth = before.labelWidth;
+        spot.labelShown = before.labelShown;
+    }
+    // The selected bar's cross ends on the column right of its slot.
+    const auto barEnd = [this](int i, const TBarSpot &s) { return i == selected_ ? s.right + 1 : s.right; };
+    int x0 = spot.left, x1 = barEnd(index, spot);
+    if (spot.labelShown) {
+        x0 = std::min(x0, spot.labelX);
+        x1 = std::max(x1, spot.labelX + spot.labelWidth);
+    }
+    const int w = Width(), h = Height();
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, w);
+    if (appended) {
+        if (spot.labelShown)
+            shown_.lastEnd = spot.labelX + spot.labelWidth + 2;
+        shown_.spots.push_back(spot);
+    } else {
+        shown_.spots[static_cast<size_t>(index)] = spot;
+    }
+    if (x0 >= x1) {
+        ShowPicture(QRect());
+        return true;
+    }
+    const QRect dirty(x0, 0, x1 - x0, h);
+
+    // The full rebuild's steps in its order, each held to the changed columns of pixels.
+    TCanvas &c = BitmapCanvas();
+    QPainter *p = c.Painter();
+    if (!p)
+        return false;
+    p->setClipRect(dirty);
+    // The background as the base's Rectangle in Color leaves it: all but the last column and row.
+    c.Brush().SetColor(Color());
+    c.FillRect(TRect{x0, 0, std::min(x1, w - 1), h - 1});
+    c.Pen().SetColor(axisColor_);
+    c.Brush().SetStyle(filled_ ? bsSolid : bsClear);
+    const int base = h - shown_.labelHeight;
+    for (size_t i = 0; i < shown_.spots.size(); ++i) {
+        const TBarSpot &s = shown_.spots[i];
+        const bool barIn = s.left < x1 && barEnd(static_cast<int>(i), s) > x0;
+        const bool labelIn = s.labelShown && s.labelX < x1 && s.labelX + s.labelWidth > x0;
+        if (!barIn && !labelIn)
+            continue;
+        DrawBar(static_cast<int>(i), s, base);
+        DrawLabel(static_cast<int>(i), s, base);
+    }
+    p->setClipping(false);
+    c.Release();
+
+    // The scale lines, as DrawScale's not-xor pen of Color gives them (a row crossed twice is
+    // as before), then the frame in AxisColor, straight in the pixels: a logical pixel is k x k.
+    QImage &pixels = BitmapPixels();
+    const int width = pixels.width(), height = pixels.height();
+    const auto span = [&](int row, int from, int to, auto &&paint) {
+        from = std::max(from, x0) * k;
+        to = std::min({to, x1, w}) * k;
+        to = std::min(to, width);
+        for (int dy = 0; dy < k; ++dy) {
+            const int y = row * k + dy;
+            if (y < 0 || y >= height)
+                continue;
+            auto *line = reinterpret_cast<QRgb *>(pixels.scanLine(y));
+            for (int px = from; px < to; ++px)
+                line[px] = paint(line[px]);
+        }
+    };
+    if (shown_.lineRows.empty() && shown_.scale > 0) {
+        const int hv = shown_.scale;
+        const int lines = hv < 10 ? hv : hv < 40 ? hv / 2 : hv / 10;
+        const double gap = static_cast<double>(h - shown_.labelHeight) / lines;
+        std::vector<int> rows;
+        rows.reserve(static_cast<size_t>(lines));
+        double y = gap;
+        for (int line = 1; line <= lines; ++line) {
+            rows.push_back(Round(y));
+            y += gap;
+        }
+        std::sort(rows.begin(), rows.end());
+        for (size_t r = 0; r < rows.size();) {
+            size_t same = r;
+            while (same < rows.size() && rows[same] == rows[r])
+                ++same;
+            if ((same - r) % 2 == 1)
+                shown_.lineRows.push_back(rows[r]);
+            r = same;
+        }
+    }
+    const QRgb pen = ToQColor(Color()).rgba();
+    for (const int row : shown_.lineRows)
+        span(row, 0, w, [pen](QRgb d) { return ~(pen ^ d) | 0xFF000000u; });
+    const QRgb axis = ToQColor(axisColor_).rgba() | 0xFF000000u;
+    const auto ink = [axis](QRgb) { return axis; };
+    span(0, 0, w - 1, ink);
+    span(h - 2, 0, w - 1, ink);
+    for (const int side : {0, w - 2})
+        if (side >= x0 && side < x1)
+            for (int row = 0; row < h - 1; ++row)
+                span(row, side, side + 1, ink);
+    ShowPicture(dirty, showNow);
+    return true;
 }
 
 void TFrequencyChart::DrawScale()
@@ -233,7 +392,7 @@ void TFrequencyChart::DrawScale()
     if (n == 0)
         return;
     TCanvas &c = BitmapCanvas();
-    const int hv = HighestValue();
+    const int hv = ScaleValue();
     const int lines = hv < 10 ? hv : hv < 40 ? hv / 2 : hv / 10;
     const double gap = static_cast<double>(Height() - LabelHeight()) / lines;
 
@@ -254,8 +413,8 @@ void TFrequencyChart::DrawGraph()
     TCanvas &c = BitmapCanvas();
     const int n = DataCount();
     const int w = Width(), h = Height();
-    const double step = static_cast<double>(w - 2) / n;
-    const double hv = HighestValue();
+    const double step = static_cast<double>(w - 2) / SlotCount();
+    const double hv = ScaleValue();
     double x = 1.0;
     int prevRight = 1;
     TPoint previous;
@@ -322,7 +481,7 @@ int TFrequencyChart::BarAt(int x) const
     const int n = DataCount();
     if (style_ != ctBar || n == 0 || Width() <= 2)
         return -1;
-    const double w = static_cast<double>(Width() - 2) / n;
+    const double w = static_cast<double>(Width() - 2) / SlotCount();
     const int i = static_cast<int>(x / w);
     // Right of the last bar (x >= W - 2) there is no column to press.
     return i < 0 || i >= n ? -1 : i;
@@ -371,7 +530,7 @@ bool TFrequencyChart::FocusMarkShown() const { return mark_.Shown() && DrawEnabl
 int TFrequencyChart::BarEnd(int index) const
 {
     // The same fixed-point sum DrawBars steps through.
-    const RealInteger step = RealToRealInteger(static_cast<double>(Width() - 2) / DataCount());
+    const RealInteger step = RealToRealInteger(static_cast<double>(Width() - 2) / SlotCount());
     return RealIntegerToInt(IntToRealInteger(1) + static_cast<RealInteger>(index + 1) * step);
 }
 

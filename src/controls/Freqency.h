@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <QRect>
+#include <algorithm>
 #include <vector>
 
 enum ChartTypes : uint8_t { ctBar, ctPie, ctGraph };
@@ -19,9 +20,11 @@ struct TChartColumn {
 
 using TClickColumnEvent = std::function<void(int16_t column)>;
 
-// A list of labelled values drawn as bars, a pie or a line graph. Every change
-// rebuilds the whole picture and shows it at once, so a caller setting many columns
-// sees the chart build up column by column. Pressing a bar selects it and raises OnClick.
+// A list of labelled values drawn as bars, a pie or a line graph. Every change shows
+// the picture at once, so a caller setting many columns sees the chart build up column
+// by column. A bar chart whose layout and scale stay as they were (see SetLayout) draws
+// and shows only the changed column's part of the picture, with the pixels a full
+// rebuild gives; any other change rebuilds the whole. Pressing a bar selects it and raises OnClick.
 // The chart takes the focus: Left, Right, Home, End, Page Up and Page Down (ten bars) move a
 // mark between the bars of a bar chart, Enter or Space presses the marked bar as a click does. The mark is drawn over
 // the picture while the chart has the focus (the bitmap, saved as the picture, never has it).
@@ -48,9 +51,18 @@ public:
     int16_t Selected() const { return selected_; }
 
     // Sets the value of the column with this key, appending it when there is none; redraws.
-    void SetColumnValue(int16_t column, int16_t value);
-    // Empties the list without redrawing: the old picture stays until the next rebuild.
+    // Without showNow a change drawn as a strip waits for the next paint or ShowPending.
+    void SetColumnValue(int16_t column, int16_t value, bool showNow = true);
+    // Empties the list without redrawing: the old picture stays until the next rebuild. The
+    // layout goes back to the columns' own.
     void ClearColumns();
+    // Lays the bars (and the graph's points) out for at least this many columns and scales
+    // them to at least this value, from the next redraw on: a caller that knows what is
+    // coming keeps the earlier bars in place while the columns arrive one by one.
+    void SetLayout(int16_t columns, int highest);
+    // The columns the bars are laid out for, and the value a bar of the full height stands for.
+    int SlotCount() const { return std::max<int>(DataCount(), slots_); }
+    int ScaleValue() const { return std::max(HighestValue(), scale_); }
     int16_t DataCount() const { return static_cast<int16_t>(data_.size()); }
     uint16_t DataSize() const { return static_cast<uint16_t>(data_.size() * 4); }
     const TChartColumn &Data(int index) const { return data_[static_cast<size_t>(index)]; }
@@ -91,7 +103,30 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    // Where a drawn bar and its label stand in the bitmap.
+    struct TBarSpot {
+        int left = 0, right = 0, top = 0;
+        int labelX = 0, labelWidth = 0;
+        bool labelShown = false;
+    };
+    // What the bitmap shows of a bar chart, as the last full rebuild and the changes since
+    // drew it: a change in the same layout and scale needs only its own part redrawn.
+    struct TBarsShown {
+        bool valid = false;
+        int places = 0, scale = 0, width = 0, height = 0, labelHeight = 0;
+        int lastEnd = 0;  // where the last label written ends
+        std::vector<TBarSpot> spots;
+        std::vector<int> lineRows;  // the rows an odd number of scale lines cross, worked out at the first change
+    };
+
     void DrawBars();
+    void DrawBar(int index, const TBarSpot &spot, int base);
+    void DrawLabel(int index, const TBarSpot &spot, int base);
+    // The spot of bar index of the current columns; the label shows past lastEnd.
+    TBarSpot SpotOf(int index, int lastEnd);
+    // Redraws and shows only what the change of bar index touches; false where the change
+    // needs a full rebuild (another layout or scale, another style, nothing shown yet).
+    bool DrawBarChange(int index, bool appended, bool showNow);
     void DrawScale();
     void DrawGraph();
     void DrawPie();
@@ -107,6 +142,9 @@ private:
     uint16_t fontHeight_ = 7;
     int16_t selected_ = -1;
     int16_t focus_ = 0;
+    int16_t slots_ = 0;
+    int scale_ = 0;
+    TBarsShown shown_;
     TFocusMark mark_{*this};
     std::vector<TChartColumn> data_;
 };

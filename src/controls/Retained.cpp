@@ -1,9 +1,12 @@
 #include "controls/Retained.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QScopeGuard>
+#include <cstring>
 
 TRetainedCanvas::TRetainedCanvas(QWidget *parent) : TGraphicControl(parent)
 {
@@ -48,6 +51,67 @@ void TRetainedCanvas::ShowPicture()
         Invalidate();
     else
         PaintNow();
+}
+
+void TRetainedCanvas::ShowPicture(const QRect &changed, bool now)
+{
+    if (inResize_ || !drawEnabled_ || !HasParent()) {
+        ShowPicture();
+        return;
+    }
+    bitmapCanvas_.Release();
+    const qreal ratio = bitmap_.devicePixelRatio();
+    const int k = qRound(ratio);
+    const QImage &picture = Picture();
+    if (bitmap_.isNull() || picture.isNull() || ratio != k || picture.devicePixelRatio() != ratio ||
+        picture.size() != bitmap_.size()) {
+        ShowPicture();
+        return;
+    }
+    // The bitmap's last column and row lie past the control's edge.
+    const QRect part = changed.intersected(QRect(0, 0, Width() - 1, Height() - 1));
+    if (part.isEmpty())
+        return;
+    // Row by row into the picture, one pixel right and down.
+    Canvas().Release();
+    QImage *shown = Canvas().Image();
+    if (!shown || shown->format() != bitmap_.format() || bitmap_.format() != QImage::Format_RGB32) {
+        ShowPicture();
+        return;
+    }
+    const qsizetype bytes = qsizetype(part.width()) * k * qsizetype(sizeof(QRgb));
+    for (int y = part.top() * k; y < (part.bottom() + 1) * k; ++y)
+        std::memcpy(reinterpret_cast<QRgb *>(shown->scanLine(y + k)) + (part.left() + 1) * k,
+                    reinterpret_cast<const QRgb *>(bitmap_.constScanLine(y)) + part.left() * k, static_cast<size_t>(bytes));
+    if (!isVisible())
+        return;
+    if (now) {
+        repaint(part.translated(1, 1));
+    } else {
+        pending_ |= part.translated(1, 1);
+        update(part.translated(1, 1));
+    }
+}
+
+void TRetainedCanvas::ShowPending()
+{
+    const QRect part = pending_;
+    pending_ = QRect();
+    if (!part.isEmpty() && isVisible())
+        repaint(part);
+}
+
+void TRetainedCanvas::paintEvent(QPaintEvent *event)
+{
+    TGraphicControl::paintEvent(event);
+    if (!pending_.isEmpty())
+        pending_ = (QRegion(pending_) - event->region()).boundingRect();
+}
+
+QImage &TRetainedCanvas::BitmapPixels()
+{
+    bitmapCanvas_.Release();
+    return bitmap_;
 }
 
 bool TRetainedCanvas::FitBitmap()

@@ -29,12 +29,26 @@ public:
     // draw their content and end with ShowPicture.
     virtual void Redraw();
 
+    // Paints at once what a change shown later (ShowPicture(changed, false)) left for the
+    // next paint, unless a paint has shown it already (another control's paint at once
+    // paints every part of the window waiting for one).
+    void ShowPending();
+
 protected:
     // Shows the rebuilt picture at once; inside a resize event, at the paint that follows
     // (painting at once while a window is being shown loses the parents' first paint).
     void ShowPicture();
+    // Shows only this part of the bitmap (in its logical pixels) at once: copies it onto the
+    // control's picture and repaints that part. The rest must be as shown already. Falls
+    // back to ShowPicture where a part cannot be copied alone (a resize, a fractional ratio).
+    // Not now: the part waits for the next paint (or ShowPending), so that another control
+    // painted at once can show both with one paint of the window.
+    void ShowPicture(const QRect &changed, bool now = true);
+    // The bitmap's pixels to write straight, its canvas's painter ended.
+    QImage &BitmapPixels();
     // Copies the bitmap onto the control at (1, 1) while DrawEnabled is on and there is a parent.
     void Paint() override;
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -43,6 +57,7 @@ private:
 
     bool drawEnabled_ = true;
     bool inResize_ = false;
+    QRect pending_;  // on the control: changed, not painted yet
     QImage bitmap_;
     TCanvas bitmapCanvas_;
 };

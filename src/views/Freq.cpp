@@ -144,14 +144,26 @@ void Tfrm_frequency::btn_calculateClick()
     progress_frequency->SetMaxValue(static_cast<int16_t>(highest));
     progress_frequency->SetValue(0);
 
+    // The bars stand where and as high as they will at the end, so each column added draws
+    // only its own bar and label.
+    int scale = 0;
+    for (int n = 1; n <= highest; ++n)
+        scale = std::max(scale, std::min(counts.Count[n], 32767));
+    FrequencyChart1->SetLayout(static_cast<int16_t>(highest), scale);
     FrequencyChart1->SetFilled(false);
     for (int n = 1; n <= highest; ++n) {
         const int32_t count = counts.Count[n];
-        FrequencyChart1->SetColumnValue(static_cast<int16_t>(n), static_cast<int16_t>(std::min(count, 32767)));
+        // The bar's paint at once shows the new column with it, one paint of the window for both;
+        // where the bar does not move, the column is shown alone.
+        FrequencyChart1->SetColumnValue(static_cast<int16_t>(n), static_cast<int16_t>(std::min(count, 32767)), false);
         progress_frequency->SetValue(static_cast<int16_t>(n));
-        grid_frequencies->SetCellNumber(n - 1, 1, count);
+        FrequencyChart1->ShowPending();
     }
     FrequencyChart1->SetFilled(true);
+    // After the chart: each cell set marks the grid for a paint, which every chart and bar
+    // shown at once would bring forward, one whole grid paint a column.
+    for (int n = 1; n <= highest; ++n)
+        grid_frequencies->SetCellNumber(n - 1, 1, counts.Count[n]);
 
     busy.End();
     FrequencyChart1->SetHint(QStringLiteral("Click to see number in grid below"));

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -428,6 +429,160 @@ TEST_F(ChartTest, FontHeightSetsTheLabelStrip)
     // The control's font gives the name, never the size.
     chart->SetFont(TFont("MS Sans Serif", -30, clBlack));
     EXPECT_LT(chart->LabelHeight(), 30);
+}
+
+// Columns added one by one into a layout set beforehand, as the Frequency window adds its
+// counts, redraw only their own strip; at every step the picture must be the one a full
+// rebuild of the same columns gives, pixel for pixel, in the bitmap and on the control.
+TEST_F(ChartTest, ColumnsAddedIntoALayoutDrawTheSamePixelsAsAFullRebuild)
+{
+    struct Case {
+        const char *name;
+        int columns, low, spread;  // values low + (i * 37) % spread, every seventh 0
+        int width, height;
+        int selected;  // index of a pressed bar, or -1
+    };
+    for (const Case k : {Case{"default game, 9,248 draws", 49, 1250, 140, 473, 277, -1},
+                         Case{"default game, 1,000 draws, a bar pressed", 49, 120, 50, 473, 277, 20},
+                         Case{"90-number game", 90, 600, 97, 473, 277, 45},
+                         Case{"few values, narrow chart", 12, 1, 9, 60, 120, 3}}) {
+        SCOPED_TRACE(k.name);
+        std::vector<int> values;
+        for (int i = 0; i < k.columns; ++i)
+            values.push_back(i % 7 == 6 ? 0 : k.low + (i * 37) % k.spread);
+        const int highest = *std::max_element(values.begin(), values.end());
+
+        CountingChart reference(&parent);
+        for (CountingChart *c : {chart, &reference}) {
+            c->SetFont(TFont("MS Sans Serif", -13, clBlack));
+            c->SetColor(clSilver);
+            c->SetBounds(0, 0, k.width, k.height);
+            c->ClearColumns();
+            c->SetFilled(true);
+            if (k.selected >= 0) {
+                // A press selects a bar of the old columns; the selection outlives them.
+                c->SetDrawEnabled(false);
+                for (int i = 0; i < k.columns; ++i)
+                    c->SetColumnValue(static_cast<int16_t>(i + 1), 1);
+                c->SetDrawEnabled(true);
+                QTest::mousePress(c, Qt::LeftButton, {}, QPoint(c->BarRect(k.selected).center().x(), k.height / 2));
+                ASSERT_EQ(c->Selected(), k.selected);
+                c->ClearColumns();
+            }
+        }
+        // The bitmap's last column and row fall outside the control: no rebuild clears them.
+        const auto Shown = [](const QImage &bitmap) {
+            const int r = qRound(bitmap.devicePixelRatio());
+            return bitmap.copy(0, 0, bitmap.width() - r, bitmap.height() - r);
+        };
+        // The state of the incremental chart after `added` columns, rebuilt whole on the other.
+        const auto expectSameAsRebuilt = [&](int added, bool filled) {
+            reference.ClearColumns();
+            reference.SetLayout(static_cast<int16_t>(k.columns), highest);
+            reference.SetDrawEnabled(false);
+            reference.SetFilled(filled);
+            for (int i = 0; i < added; ++i)
+                reference.SetColumnValue(static_cast<int16_t>(i + 1), static_cast<int16_t>(values[static_cast<size_t>(i)]));
+            reference.SetDrawEnabled(true);
+            EXPECT_TRUE(Shown(chart->Bitmap()) == Shown(reference.Bitmap())) << added << " columns";
+            EXPECT_TRUE(chart->Picture() == reference.Picture()) << added << " columns";
+        };
+
+        chart->SetLayout(static_cast<int16_t>(k.columns), highest);
+        chart->SetFilled(false);
+        const int redraws = chart->redraws;
+        for (int i = 0; i < k.columns; ++i) {
+            chart->SetColumnValue(static_cast<int16_t>(i + 1), static_cast<int16_t>(values[static_cast<size_t>(i)]));
+            const int added = i + 1;
+            if (added <= 3 || added == k.columns / 2 || added == k.selected + 1 || added == k.columns)
+                expectSameAsRebuilt(added, false);
+        }
+        // Only the first column, which brings the scale lines, rebuilt the whole picture.
+        EXPECT_EQ(chart->redraws - redraws, 1);
+        // A value changed within the scale redraws its strip alone too.
+        values[1] = highest / 2;
+        chart->SetColumnValue(2, static_cast<int16_t>(values[1]));
+        EXPECT_EQ(chart->redraws - redraws, 1);
+        expectSameAsRebuilt(k.columns, false);
+        chart->SetFilled(true);
+        expectSameAsRebuilt(k.columns, true);
+        // Without the layout the same columns give the same picture at the end.
+        EXPECT_EQ(chart->SlotCount(), k.columns);
+        EXPECT_EQ(chart->ScaleValue(), chart->HighestValue());
+    }
+}
+
+// A strip shown later waits for a paint: ShowPending paints it at once, unless another
+// control's paint at once (which paints all that waits in the window) has shown it already.
+TEST_F(ChartTest, AStripShownLaterIsPaintedOnceByTheNextPaintOrShowPending)
+{
+    QWidget other(&parent);
+    other.setGeometry(0, 300, 50, 50);
+    chart->SetLayout(3, 10);
+    Columns({5});
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    QApplication::processEvents();
+    int paints = 0;
+    struct Spy : QObject {
+        int &n;
+        explicit Spy(int &count) : n(count) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            n += e->type() == QEvent::Paint;
+            return false;
+        }
+    } spy(paints);
+    chart->installEventFilter(&spy);
+
+    chart->SetColumnValue(2, 7, false);
+    EXPECT_EQ(paints, 0);
+    chart->ShowPending();
+    EXPECT_EQ(paints, 1);
+    chart->ShowPending();
+    EXPECT_EQ(paints, 1);
+
+    chart->SetColumnValue(3, 9, false);
+    other.repaint();
+    EXPECT_EQ(paints, 2);
+    chart->ShowPending();
+    EXPECT_EQ(paints, 2);
+    chart->removeEventFilter(&spy);
+
+    const QImage shown = chart->Picture().copy();
+    chart->Redraw();
+    EXPECT_TRUE(chart->Picture() == shown);
+}
+
+// A change the strip cannot show (a new highest value, a column past the layout's, another
+// style) rebuilds the whole picture.
+TEST_F(ChartTest, AChangeOutsideTheLayoutRebuildsTheWholePicture)
+{
+    chart->SetLayout(4, 10);
+    Columns({5, 5});
+    struct Case {
+        const char *name;
+        int column, value;
+        int rebuilds;
+    };
+    for (const Case k : {Case{"above the scale", 3, 20, 1}, Case{"within layout and scale", 4, 1, 0},
+                         Case{"past the layout", 5, 1, 1}, Case{"a new highest", 1, 30, 1}}) {
+        SCOPED_TRACE(k.name);
+        const int redraws = chart->redraws;
+        chart->SetColumnValue(static_cast<int16_t>(k.column), static_cast<int16_t>(k.value));
+        EXPECT_EQ(chart->redraws, redraws + k.rebuilds);
+    }
+    EXPECT_EQ(chart->SlotCount(), 5);
+    EXPECT_EQ(chart->ScaleValue(), 30);
+    // In a graph a new column is a full rebuild too.
+    chart->SetStyle(ctGraph);
+    const int redraws = chart->redraws;
+    chart->SetColumnValue(4, 1);
+    EXPECT_EQ(chart->redraws, redraws + 1);
+    // ClearColumns forgets the layout.
+    chart->ClearColumns();
+    EXPECT_EQ(chart->SlotCount(), 0);
+    EXPECT_EQ(chart->ScaleValue(), 1);
 }
 
 }  // namespace

@@ -7,14 +7,18 @@
 #include "platform/Buttons.h"
 #include "platform/Screen.h"
 #include "platform/StringGrid.h"
+#include "support/Games.h"
 #include "support/WindowTest.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -189,6 +193,68 @@ TEST_F(FrequencyWindow, ProgressAndBarsShowAsTheCalculationRuns)
     ASSERT_GE(bars.size(), expected.size());
     bars.resize(expected.size());
     EXPECT_EQ(bars, expected);
+}
+
+// The chart draws each column's strip alone as it comes; what the window shows at every
+// step and at the end must be what a full rebuild of the same columns shows.
+TEST_F(FrequencyWindow, EveryStepOfTheChartIsTheWholeRebuiltPicture)
+{
+    for (const int highest : {49, 90}) {
+        SCOPED_TRACE(highest);
+        DrawRows draws;
+        for (int d = 0; d < 300; ++d) {
+            std::vector<int> balls;
+            for (int j = 0; j < 7; ++j)
+                balls.push_back((d * (d % 5 + 1) + j * 13) % highest + 1);
+            draws.push_back(balls);
+        }
+        std::unique_ptr<UsingGame> game;
+        if (highest == 90)
+            game = std::make_unique<UsingGame>(SixNinety(), QStringLiteral("Test-Game"));
+        Open(FileOf(draws, highest));
+        if (highest == 90)
+            UseDraws(draws);
+        TFrequencyChart *chart = w->FrequencyChart1;
+        std::vector<QImage> shown;
+        std::vector<std::vector<TChartColumn>> columns;
+        std::vector<bool> filled;
+        PaintSpy spy(chart, [&] {
+            shown.push_back(chart->Picture().copy());
+            columns.emplace_back();
+            for (int i = 0; i < chart->DataCount(); ++i)
+                columns.back().push_back(chart->Data(i));
+            filled.push_back(chart->Filled());
+        });
+        Calculate();
+        ASSERT_GE(shown.size(), static_cast<size_t>(highest + 2));
+        const QImage last = chart->Picture().copy();
+
+        // The same states rebuilt whole on a chart of the window's size and settings.
+        QWidget parent;
+        TFrequencyChart rebuilt(&parent);
+        rebuilt.SetFont(chart->Font());
+        rebuilt.SetColor(chart->Color());
+        rebuilt.SetFontHeight(chart->FontHeight());
+        rebuilt.SetBounds(0, 0, chart->Width(), chart->Height());
+        int scale = 1;
+        for (const TChartColumn &c : columns.back())
+            scale = std::max<int>(scale, c.Value);
+        for (size_t step = 0; step < shown.size(); ++step) {
+            rebuilt.SetDrawEnabled(false);
+            rebuilt.ClearColumns();
+            rebuilt.SetLayout(static_cast<int16_t>(highest), scale);
+            rebuilt.SetFilled(filled[step]);
+            for (const TChartColumn &c : columns[step])
+                rebuilt.SetColumnValue(c.Column, c.Value);
+            rebuilt.SetDrawEnabled(true);
+            ASSERT_TRUE(shown[step] == rebuilt.Picture()) << "paint " << step << ", " << columns[step].size() << " columns";
+        }
+        // And the finished chart is the one its own rebuild gives.
+        chart->Redraw();
+        EXPECT_TRUE(chart->Picture() == last);
+        delete w;
+        w = nullptr;
+    }
 }
 
 TEST_F(FrequencyWindow, NoDrawsGiveFortyNineBarsOfZero)
