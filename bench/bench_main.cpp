@@ -7,7 +7,9 @@
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless the caller names a platform (QT_QPA_PLATFORM=xcb for figures on a display).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     KeepFreedMemory(); // as the program does
     SetShortDateLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
     QApplication app(argc, argv);
