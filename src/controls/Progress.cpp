@@ -6,6 +6,7 @@
 
 #include "base/Handler.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
@@ -150,18 +151,110 @@ void TProgressBar::resizeEvent(QResizeEvent *event)
 
 void TProgressBar::Redraw()
 {
+    if (RedrawChange())
+        return;
     DrawImage();
     PaintNow();
 }
 
-void TProgressBar::DrawImage()
+TColor TProgressBar::Behind() const
+{
+    return parentWidget() ? FromQColor(parentWidget()->palette().color(QPalette::Window)) : Color();
+}
+
+TProgressBar::TLook TProgressBar::CurrentLook() const
+{
+    return TLook{image_.size(), image_.devicePixelRatio(), Color(), borderColor_, Font(),
+                 style_, orientation_, barSize_, segmentCache_};
+}
+
+bool TProgressBar::RedrawChange()
+{
+    // Only a picture drawn with everything else as it is now can be mended; at a fractional
+    // ratio a logical rectangle does not end on device pixels.
+    if (!partialRedraw_ || !drawnValid_ || !pictureCurrent_ || FitImage() || image_.isNull())
+        return false;
+    const qreal ratio = image_.devicePixelRatio();
+    if (ratio != std::floor(ratio) || !(CurrentLook() == drawn_) || Behind() != pictureBehind_)
+        return false;
+
+    const bool horizontal = orientation_ == poHorizontal;
+    const int w = Width();
+    const int h = Height();
+    const int length = horizontal ? w : h;
+    const int fill = RoundEven(percent_ / 100.0 * length);
+    // A pbDial shows no percentage: nothing changes.
+    QRegion changed;
+    if (style_ != pbDial) {
+        // The solid fill changes between its two ends (a pixel more each way, for safety);
+        // segments hang from the moving edge, so all of them move.
+        if (fill != drawnFill_) {
+            const int from = style_ == pbBars ? 0 : std::min(fill, drawnFill_) - 1;
+            const int to = std::max(fill, drawnFill_) + 1;
+            changed = horizontal ? QRect(from, 0, to - from, h) : QRect(0, from, w, to - from);
+        }
+        // The text moves half as fast as the fill's end, in the middle of the fill or the rest.
+        changed += drawnText_ | TextArea(fill);
+        changed &= QRect(0, 0, w, h);
+    }
+    if (changed.isEmpty()) {
+        drawnFill_ = fill;
+        return true;
+    }
+    // Drawn within one rectangle: a clip of several costs more than the pixels it saves.
+    DrawImage(changed.boundingRect());
+    imageCanvas_.Release();
+    // Shown as Paint would, at (1, 1): the top row and left column keep the parent's surface.
+    RunHandler([&] {
+        if (QPainter *p = Canvas().Painter()) {
+            pictureCurrent_ = true;
+            const int k = static_cast<int>(ratio);
+            p->setCompositionMode(QPainter::CompositionMode_Source);
+            for (const QRect &r : changed)
+                p->drawImage(r.topLeft() + QPoint(1, 1), image_, QRect(r.topLeft() * k, r.size() * k));
+        }
+    });
+    Canvas().Release();
+    // Only the bar's own rectangle, and of it only what changed.
+    if (isVisible()) {
+        presentingChange_ = true;
+        repaint(changed.translated(1, 1));
+        presentingChange_ = false;
+    }
+    return true;
+}
+
+void TProgressBar::paintEvent(QPaintEvent *event)
+{
+    // A step's repaint shows the picture, already mended, one rectangle at a time: copied
+    // through a clip of several rectangles, a tall one is blended line by line, and the
+    // lines are handed round a pool of threads.
+    const QImage &picture = Picture();
+    if (!presentingChange_ || picture.isNull() || picture.deviceIndependentSize() != QSizeF(size())) {
+        TGraphicControl::paintEvent(event);
+        return;
+    }
+    const qreal ratio = picture.devicePixelRatio();
+    QPainter p(this);
+    for (const QRect &r : event->region()) {
+        p.setClipRect(r);
+        p.drawImage(r.topLeft(), picture, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+    }
+}
+
+void TProgressBar::DrawImage(const QRect &clip)
 {
     FitImage();
     TCanvas &c = imageCanvas_;
     const int w = Width();
     const int h = Height();
+    drawnValid_ = false;
+    pictureCurrent_ = false;
     if (image_.isNull())
         return;
+    QPainter *clipped = clip.isEmpty() ? nullptr : c.Painter();
+    if (clipped)
+        clipped->setClipRect(clip);
 
     const bool horizontal = orientation_ == poHorizontal;
     const int length = horizontal ? w : h;
@@ -182,10 +275,11 @@ void TProgressBar::DrawImage()
         c.Pen().SetColor(BarColour);
         c.Brush().SetColor(BarColour);
         if (style_ == pbSolid) {
+            // Outline and inside in one colour: one fill.
             if (horizontal)
-                c.Rectangle(0, 0, fill, h);
+                c.FillRect(TRect{0, 0, fill, h});
             else
-                c.Rectangle(0, 0, w, fill);
+                c.FillRect(TRect{0, 0, w, fill});
         } else if (!strip) {
             DrawSegmentsOn(c, fill, 0, w, h, barSize_, horizontal);
         } else if (laid < fill) {
@@ -197,6 +291,13 @@ void TProgressBar::DrawImage()
     c.Pen().SetColor(borderColor_);
     c.Brush().SetStyle(bsClear);
     c.Rectangle(0, 0, w - 1, h - 1);
+    if (clipped)
+        clipped->setClipping(false);
+
+    drawn_ = CurrentLook();
+    drawnFill_ = fill;
+    drawnText_ = style_ == pbDial ? QRect() : TextArea(fill);
+    drawnValid_ = true;
 }
 
 void TProgressBar::DrawSegmentsOn(TCanvas &c, int fill, int downTo, int w, int h, int barSize, bool horizontal)
@@ -260,7 +361,7 @@ int TProgressBar::LayStrip(int fill, bool horizontal)
 
 // The percentage in the fill (solid style only, when it fits there) or in the
 // remainder; none when it fits in neither, or the bar is too thin for it.
-void TProgressBar::DrawText(int fill, int rest, bool solid)
+bool TProgressBar::PlaceText(int fill, int rest, bool solid, QRect &place, bool &inFill)
 {
     TCanvas &c = imageCanvas_;
     const QString text = QString::number(percent_) + QLatin1Char('%');
@@ -274,17 +375,41 @@ void TProgressBar::DrawText(int fill, int rest, bool solid)
     const int across = horizontal ? th : tw;
     const int thickness = horizontal ? h : w;
 
-    bool inFill = false;
+    inFill = false;
     if (solid) {
         if (across >= thickness || (along >= fill && along >= rest))
-            return;
+            return false;
         inFill = along <= fill;
     } else if (along >= rest || across >= thickness) {
-        return;
+        return false;
     }
 
     const int offset = inFill ? (fill - along) / 2 : fill + (rest - along) / 2;
     const int side = (thickness - across) / 2;
+    place = horizontal ? QRect(offset, side, tw, th) : QRect(side, offset, tw, th);
+    return true;
+}
+
+QRect TProgressBar::TextArea(int fill)
+{
+    const int length = orientation_ == poHorizontal ? Width() : Height();
+    QRect place;
+    bool inFill = false;
+    if (!PlaceText(fill, length - fill, style_ == pbSolid, place, inFill))
+        return QRect();
+    // Smoothed glyphs may reach a little past the text's box.
+    const int margin = std::max(2, place.height() / 4);
+    return place.adjusted(-margin, -margin, margin, margin);
+}
+
+void TProgressBar::DrawText(int fill, int rest, bool solid)
+{
+    TCanvas &c = imageCanvas_;
+    QRect place;
+    bool inFill = false;
+    if (!PlaceText(fill, rest, solid, place, inFill))
+        return;
+    const QString text = QString::number(percent_) + QLatin1Char('%');
     TFont font = Font();
     if (inFill) {
         font.SetColor(Inverse(BarColour));
@@ -294,10 +419,7 @@ void TProgressBar::DrawText(int fill, int rest, bool solid)
         c.Brush().SetStyle(bsClear);
     }
     c.SetFont(font);
-    if (horizontal)
-        c.TextOut(offset, side, text);
-    else
-        c.TextOut(side, offset, text);
+    c.TextOut(place.left(), place.top(), text);
     c.SetFont(Font());
 }
 
@@ -310,13 +432,14 @@ void TProgressBar::Paint()
         imageCanvas_.Release();
         TCanvas &c = Canvas();
         // The top row and the left column are the parent's surface, not the bar's.
-        const TColor behind = parentWidget() ? FromQColor(parentWidget()->palette().color(QPalette::Window)) : Color();
-        c.Brush().SetColor(behind);
+        pictureBehind_ = Behind();
+        c.Brush().SetColor(pictureBehind_);
         c.FillRect(TRect{0, 0, Width(), 1});
         c.FillRect(TRect{0, 0, 1, Height()});
         if (QPainter *p = c.Painter(); p && !image_.isNull()) {
             p->setCompositionMode(QPainter::CompositionMode_SourceOver);
             p->drawImage(QPoint(1, 1), image_);
+            pictureCurrent_ = true;
         }
     });
 }
