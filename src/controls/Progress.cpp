@@ -11,6 +11,7 @@
 #include <QPalette>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -183,26 +184,36 @@ bool TProgressBar::RedrawChange()
     const int h = Height();
     const int length = horizontal ? w : h;
     const int fill = RoundEven(percent_ / 100.0 * length);
-    // A pbDial shows no percentage: nothing changes.
-    QRegion changed;
-    if (style_ != pbDial) {
-        // The solid fill changes between its two ends (a pixel more each way, for safety);
-        // segments hang from the moving edge, so all of them move.
-        if (fill != drawnFill_) {
-            const int from = style_ == pbBars ? 0 : std::min(fill, drawnFill_) - 1;
-            const int to = std::max(fill, drawnFill_) + 1;
-            changed = horizontal ? QRect(from, 0, to - from, h) : QRect(0, from, w, to - from);
-        }
-        // The text moves half as fast as the fill's end, in the middle of the fill or the rest.
-        changed += drawnText_ | TextArea(fill);
-        changed &= QRect(0, 0, w, h);
+    // The solid fill changes between its two ends (a pixel more each way, for safety);
+    // segments hang from the moving edge, so all of them move. The text moves half as fast
+    // as the fill's end, in the middle of the fill or of the rest. A pbDial shows neither.
+    const QRect bounds(0, 0, w, h);
+    QRect edge;
+    if (style_ != pbDial && fill != drawnFill_) {
+        const int from = style_ == pbBars ? 0 : std::min(fill, drawnFill_) - 1;
+        const int to = std::max(fill, drawnFill_) + 1;
+        edge = (horizontal ? QRect(from, 0, to - from, h) : QRect(0, from, w, to - from)) & bounds;
     }
-    if (changed.isEmpty()) {
+    const QRect text = (drawnText_ | TextArea(fill)) & bounds;
+    // One rectangle each, or one for both where they meet: a clip of several rectangles
+    // costs more than the pixels it saves.
+    std::vector<QRect> parts;
+    if (!edge.isEmpty() && edge.intersects(text)) {
+        parts.push_back(edge | text);
+    } else {
+        for (const QRect &part : {edge, text})
+            if (!part.isEmpty())
+                parts.push_back(part);
+    }
+    if (parts.empty()) {
         drawnFill_ = fill;
         return true;
     }
-    // Drawn within one rectangle: a clip of several costs more than the pixels it saves.
-    DrawImage(changed.boundingRect());
+    QRegion changed;
+    for (const QRect &part : parts) {
+        DrawImage(part);
+        changed += part;
+    }
     imageCanvas_.Release();
     // Shown as Paint would, at (1, 1): the top row and left column keep the parent's surface.
     RunHandler([&] {
@@ -210,7 +221,7 @@ bool TProgressBar::RedrawChange()
             pictureCurrent_ = true;
             const int k = static_cast<int>(ratio);
             p->setCompositionMode(QPainter::CompositionMode_Source);
-            for (const QRect &r : changed)
+            for (const QRect &r : parts)
                 p->drawImage(r.topLeft() + QPoint(1, 1), image_, QRect(r.topLeft() * k, r.size() * k));
         }
     });
@@ -255,6 +266,8 @@ void TProgressBar::DrawImage(const QRect &clip)
     QPainter *clipped = clip.isEmpty() ? nullptr : c.Painter();
     if (clipped)
         clipped->setClipRect(clip);
+    // Within a clip, what lies wholly outside it is left out: a call costs, clipped or not.
+    const auto shows = [&](const QRect &r) { return !clipped || r.intersects(clip); };
 
     const bool horizontal = orientation_ == poHorizontal;
     const int length = horizontal ? w : h;
@@ -265,18 +278,24 @@ void TProgressBar::DrawImage(const QRect &clip)
     // The background: all but the image's last column and row, which the control never shows.
     c.Pen().SetMode(pmCopy);
     c.Brush().SetColor(Color());
-    if (horizontal)
-        c.FillRect(TRect{laid, 0, w - 1, h - 1});
-    else
-        c.FillRect(TRect{0, laid, w - 1, h - 1});
+    if (shows(horizontal ? QRect(laid, 0, w - 1 - laid, h - 1) : QRect(0, laid, w - 1, h - 1 - laid))) {
+        if (horizontal)
+            c.FillRect(TRect{laid, 0, w - 1, h - 1});
+        else
+            c.FillRect(TRect{0, laid, w - 1, h - 1});
+    }
 
+    QRect place;
+    bool text = false;
     if (style_ != pbDial) {
         const int rest = length - fill;
         c.Pen().SetColor(BarColour);
         c.Brush().SetColor(BarColour);
         if (style_ == pbSolid) {
             // Outline and inside in one colour: one fill.
-            if (horizontal)
+            if (!shows(horizontal ? QRect(0, 0, fill, h) : QRect(0, 0, w, fill)))
+                ;
+            else if (horizontal)
                 c.FillRect(TRect{0, 0, fill, h});
             else
                 c.FillRect(TRect{0, 0, w, fill});
@@ -285,7 +304,10 @@ void TProgressBar::DrawImage(const QRect &clip)
         } else if (laid < fill) {
             DrawSegmentsOn(c, fill, fill - 1, w, h, barSize_, horizontal);
         }
-        DrawText(fill, rest, style_ == pbSolid);
+        bool inFill = false;
+        text = PlaceText(fill, rest, style_ == pbSolid, place, inFill);
+        if (text && shows(TextReach(place)))
+            DrawText(place, inFill);
     }
 
     c.Pen().SetColor(borderColor_);
@@ -296,7 +318,7 @@ void TProgressBar::DrawImage(const QRect &clip)
 
     drawn_ = CurrentLook();
     drawnFill_ = fill;
-    drawnText_ = style_ == pbDial ? QRect() : TextArea(fill);
+    drawnText_ = text ? TextReach(place) : QRect();
     drawnValid_ = true;
 }
 
@@ -390,25 +412,26 @@ bool TProgressBar::PlaceText(int fill, int rest, bool solid, QRect &place, bool 
     return true;
 }
 
-QRect TProgressBar::TextArea(int fill)
+QRect TProgressBar::TextReach(const QRect &place)
 {
-    const int length = orientation_ == poHorizontal ? Width() : Height();
-    QRect place;
-    bool inFill = false;
-    if (!PlaceText(fill, length - fill, style_ == pbSolid, place, inFill))
-        return QRect();
     // Smoothed glyphs may reach a little past the text's box.
     const int margin = std::max(2, place.height() / 4);
     return place.adjusted(-margin, -margin, margin, margin);
 }
 
-void TProgressBar::DrawText(int fill, int rest, bool solid)
+QRect TProgressBar::TextArea(int fill)
 {
-    TCanvas &c = imageCanvas_;
+    if (style_ == pbDial)
+        return QRect();
+    const int length = orientation_ == poHorizontal ? Width() : Height();
     QRect place;
     bool inFill = false;
-    if (!PlaceText(fill, rest, solid, place, inFill))
-        return;
+    return PlaceText(fill, length - fill, style_ == pbSolid, place, inFill) ? TextReach(place) : QRect();
+}
+
+void TProgressBar::DrawText(const QRect &place, bool inFill)
+{
+    TCanvas &c = imageCanvas_;
     const QString text = QString::number(percent_) + QLatin1Char('%');
     TFont font = Font();
     if (inFill) {

@@ -114,7 +114,9 @@ private:
     static void DrawSegmentsOn(TCanvas &c, int fill, int downTo, int w, int h, int barSize, bool horizontal);
     // Gives the image the control's size; true when it had another.
     bool FitImage();
-    void DrawText(int fill, int rest, bool solid);
+    void DrawText(const QRect &place, bool inFill);
+    // As far as the pixels of text placed there can reach.
+    static QRect TextReach(const QRect &place);
 
     QImage image_;
     TCanvas imageCanvas_;

@@ -384,15 +384,20 @@ TEST_F(ProgressBarTest, AStepRepaintsOnlyWhatChangedOfTheBarAndNothingAround)
     for (int16_t v = 2; v <= 100; ++v)
         bar->SetValue(v);
     EXPECT_TRUE(around.regions.empty());
-    // Every step painted at once, each a part of the bar: the end of the fill and the text.
+    // Every step painted at once, each a part of the bar: the end of the fill and the text
+    // (both at once where the text passes from the rest into the fill).
     ASSERT_EQ(painted.regions.size(), 99u);
+    const int whole = bar->Width() * bar->Height();
+    int total = 0;
     for (const QRegion &r : painted.regions) {
         EXPECT_TRUE(bar->rect().contains(r.boundingRect()));
         int area = 0;
         for (const QRect &part : r)
             area += part.width() * part.height();
-        EXPECT_LT(area, bar->Width() * bar->Height() / 2);
+        EXPECT_LT(area, whole);
+        total += area;
     }
+    EXPECT_LT(total, 99 * whole / 4);
 }
 
 TEST_F(ProgressBarTest, SettersIgnoreUnchangedValues)
