@@ -70,8 +70,9 @@ TDrawSpan CalculateHistory(TStringGrid &grid, TProgressBar &bar, THistoryCalcula
             int16_t value;
         };
         std::vector<TLateCell> late;
-        // As if emptied first: the current row and the view go back to the top.
-        grid.SetRowCount(1);
+        // As if emptied first: the current row and the view go back to the top (an empty
+        // fill of one row drops the old rows at once, where SetRowCount looks at each cell).
+        { TStringGrid::TRowFill empty(grid, 1); }
         {
             TStringGrid::TRowFill rowFill(grid, std::max(draws, 1));
             for (size_t i = 0; i < rows.size(); ++i) {
