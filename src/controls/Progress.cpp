@@ -194,7 +194,13 @@ bool TProgressBar::RedrawChange()
         const int to = std::max(fill, drawnFill_) + 1;
         edge = (horizontal ? QRect(from, 0, to - from, h) : QRect(0, from, w, to - from)) & bounds;
     }
-    const QRect text = (drawnText_ | TextArea(fill)) & bounds;
+    // The new text's place, for the draws of this step too.
+    stepText_ = {};
+    if (style_ != pbDial)
+        stepText_.shown = PlaceText(fill, length - fill, style_ == pbSolid, stepText_.place, stepText_.inFill);
+    stepText_.fill = fill;
+    stepText_.valid = true;
+    const QRect text = (drawnText_ | (stepText_.shown ? TextReach(stepText_.place) : QRect())) & bounds;
     // One rectangle each, or one for both where they meet: a clip of several rectangles
     // costs more than the pixels it saves.
     std::vector<QRect> parts;
@@ -206,6 +212,7 @@ bool TProgressBar::RedrawChange()
                 parts.push_back(part);
     }
     if (parts.empty()) {
+        stepText_.valid = false;
         drawnFill_ = fill;
         return true;
     }
@@ -214,6 +221,7 @@ bool TProgressBar::RedrawChange()
         DrawImage(part);
         changed += part;
     }
+    stepText_.valid = false;
     imageCanvas_.Release();
     // Shown as Paint would, at (1, 1): the top row and left column keep the parent's surface.
     RunHandler([&] {
@@ -275,14 +283,16 @@ void TProgressBar::DrawImage(const QRect &clip)
     const bool strip = style_ == pbBars && StripFits(horizontal);
     const int laid = strip ? LayStrip(fill, horizontal) : 0;
 
-    // The background: all but the image's last column and row, which the control never shows.
+    // The background: all but the image's last column and row, which the control never shows;
+    // a solid fill covers its start.
+    const int from = style_ == pbSolid ? std::min(fill, length - 1) : laid;
     c.Pen().SetMode(pmCopy);
     c.Brush().SetColor(Color());
-    if (shows(horizontal ? QRect(laid, 0, w - 1 - laid, h - 1) : QRect(0, laid, w - 1, h - 1 - laid))) {
+    if (shows(horizontal ? QRect(from, 0, w - 1 - from, h - 1) : QRect(0, from, w - 1, h - 1 - from))) {
         if (horizontal)
-            c.FillRect(TRect{laid, 0, w - 1, h - 1});
+            c.FillRect(TRect{from, 0, w - 1, h - 1});
         else
-            c.FillRect(TRect{0, laid, w - 1, h - 1});
+            c.FillRect(TRect{0, from, w - 1, h - 1});
     }
 
     QRect place;
@@ -305,7 +315,13 @@ void TProgressBar::DrawImage(const QRect &clip)
             DrawSegmentsOn(c, fill, fill - 1, w, h, barSize_, horizontal);
         }
         bool inFill = false;
-        text = PlaceText(fill, rest, style_ == pbSolid, place, inFill);
+        if (stepText_.valid && stepText_.fill == fill) {
+            text = stepText_.shown;
+            place = stepText_.place;
+            inFill = stepText_.inFill;
+        } else {
+            text = PlaceText(fill, rest, style_ == pbSolid, place, inFill);
+        }
         if (text && shows(TextReach(place)))
             DrawText(place, inFill);
     }
@@ -417,16 +433,6 @@ QRect TProgressBar::TextReach(const QRect &place)
     // Smoothed glyphs may reach a little past the text's box.
     const int margin = std::max(2, place.height() / 4);
     return place.adjusted(-margin, -margin, margin, margin);
-}
-
-QRect TProgressBar::TextArea(int fill)
-{
-    if (style_ == pbDial)
-        return QRect();
-    const int length = orientation_ == poHorizontal ? Width() : Height();
-    QRect place;
-    bool inFill = false;
-    return PlaceText(fill, length - fill, style_ == pbSolid, place, inFill) ? TextReach(place) : QRect();
 }
 
 void TProgressBar::DrawText(const QRect &place, bool inFill)

@@ -97,9 +97,6 @@ private:
     TColor Behind() const;
     // The whole picture, or only what lies in clip (image coordinates) when it is not empty.
     void DrawImage(const QRect &clip = QRect());
-    // Where the text stands in the image for a fill, as far as its pixels can reach; empty
-    // when there is none.
-    QRect TextArea(int fill);
     // Where the text goes (image coordinates) and whether in the fill; false for no text.
     bool PlaceText(int fill, int rest, bool solid, QRect &place, bool &inFill);
     // Draws the part of the picture a new percentage changes and shows it; false when the
@@ -145,5 +142,13 @@ private:
     // left column (a redraw the paint did not copy, or a new parent colour, shows it whole).
     bool pictureCurrent_ = false;
     bool presentingChange_ = false;
+    // Where a step's new text goes, worked out once for the step's draws.
+    struct TStepText {
+        bool valid = false;
+        int fill = 0;
+        bool shown = false;
+        QRect place;
+        bool inFill = false;
+    } stepText_;
     TColor pictureBehind_ = clBlack;
 };
