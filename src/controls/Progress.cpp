@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -200,6 +201,7 @@ bool TProgressBar::RedrawChange()
         stepText_.shown = PlaceText(fill, length - fill, style_ == pbSolid, stepText_.place, stepText_.inFill);
     stepText_.fill = fill;
     stepText_.valid = true;
+    const auto forget = qScopeGuard([this] { stepText_.valid = false; });
     const QRect text = (drawnText_ | (stepText_.shown ? TextReach(stepText_.place) : QRect())) & bounds;
     // One rectangle each, or one for both where they meet: a clip of several rectangles
     // costs more than the pixels it saves.
@@ -212,7 +214,6 @@ bool TProgressBar::RedrawChange()
                 parts.push_back(part);
     }
     if (parts.empty()) {
-        stepText_.valid = false;
         drawnFill_ = fill;
         return true;
     }
@@ -221,7 +222,6 @@ bool TProgressBar::RedrawChange()
         DrawImage(part);
         changed += part;
     }
-    stepText_.valid = false;
     imageCanvas_.Release();
     // Shown as Paint would, at (1, 1): the top row and left column keep the parent's surface.
     RunHandler([&] {
@@ -237,8 +237,8 @@ bool TProgressBar::RedrawChange()
     // Only the bar's own rectangle, and of it only what changed.
     if (isVisible()) {
         presentingChange_ = true;
+        const auto done = qScopeGuard([this] { presentingChange_ = false; });
         repaint(changed.translated(1, 1));
-        presentingChange_ = false;
     }
     return true;
 }
