@@ -6,10 +6,13 @@
 
 #include "base/Handler.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -150,18 +153,129 @@ void TProgressBar::resizeEvent(QResizeEvent *event)
 
 void TProgressBar::Redraw()
 {
+    if (RedrawChange())
+        return;
     DrawImage();
     PaintNow();
 }
 
-void TProgressBar::DrawImage()
+TColor TProgressBar::Behind() const
+{
+    return parentWidget() ? FromQColor(parentWidget()->palette().color(QPalette::Window)) : Color();
+}
+
+TProgressBar::TLook TProgressBar::CurrentLook() const
+{
+    return TLook{image_.size(), image_.devicePixelRatio(), Color(), borderColor_, Font(),
+                 style_, orientation_, barSize_, segmentCache_};
+}
+
+bool TProgressBar::RedrawChange()
+{
+    // Only a picture drawn with everything else as it is now can be mended; at a fractional
+    // ratio a logical rectangle does not end on device pixels.
+    if (!partialRedraw_ || !drawnValid_ || !pictureCurrent_ || FitImage() || image_.isNull())
+        return false;
+    const qreal ratio = image_.devicePixelRatio();
+    if (ratio != std::floor(ratio) || !(CurrentLook() == drawn_) || Behind() != pictureBehind_)
+        return false;
+
+    const bool horizontal = orientation_ == poHorizontal;
+    const int w = Width();
+    const int h = Height();
+    const int length = horizontal ? w : h;
+    const int fill = RoundEven(percent_ / 100.0 * length);
+    // The solid fill changes between its two ends (a pixel more each way, for safety);
+    // segments hang from the moving edge, so all of them move. The text moves half as fast
+    // as the fill's end, in the middle of the fill or of the rest. A pbDial shows neither.
+    const QRect bounds(0, 0, w, h);
+    QRect edge;
+    if (style_ != pbDial && fill != drawnFill_) {
+        const int from = style_ == pbBars ? 0 : std::min(fill, drawnFill_) - 1;
+        const int to = std::max(fill, drawnFill_) + 1;
+        edge = (horizontal ? QRect(from, 0, to - from, h) : QRect(0, from, w, to - from)) & bounds;
+    }
+    // The new text's place, for the draws of this step too.
+    stepText_ = {};
+    if (style_ != pbDial)
+        stepText_.shown = PlaceText(fill, length - fill, style_ == pbSolid, stepText_.place, stepText_.inFill);
+    stepText_.fill = fill;
+    stepText_.valid = true;
+    const auto forget = qScopeGuard([this] { stepText_.valid = false; });
+    const QRect text = (drawnText_ | (stepText_.shown ? TextReach(stepText_.place) : QRect())) & bounds;
+    // One rectangle each, or one for both where they meet: a clip of several rectangles
+    // costs more than the pixels it saves.
+    std::vector<QRect> parts;
+    if (!edge.isEmpty() && edge.intersects(text)) {
+        parts.push_back(edge | text);
+    } else {
+        for (const QRect &part : {edge, text})
+            if (!part.isEmpty())
+                parts.push_back(part);
+    }
+    if (parts.empty()) {
+        drawnFill_ = fill;
+        return true;
+    }
+    QRegion changed;
+    for (const QRect &part : parts) {
+        DrawImage(part);
+        changed += part;
+    }
+    imageCanvas_.Release();
+    // Shown as Paint would, at (1, 1): the top row and left column keep the parent's surface.
+    RunHandler([&] {
+        if (QPainter *p = Canvas().Painter()) {
+            pictureCurrent_ = true;
+            const int k = static_cast<int>(ratio);
+            p->setCompositionMode(QPainter::CompositionMode_Source);
+            for (const QRect &r : parts)
+                p->drawImage(r.topLeft() + QPoint(1, 1), image_, QRect(r.topLeft() * k, r.size() * k));
+        }
+    });
+    Canvas().Release();
+    // Only the bar's own rectangle, and of it only what changed.
+    if (isVisible()) {
+        presentingChange_ = true;
+        const auto done = qScopeGuard([this] { presentingChange_ = false; });
+        repaint(changed.translated(1, 1));
+    }
+    return true;
+}
+
+void TProgressBar::paintEvent(QPaintEvent *event)
+{
+    // A step's repaint shows the picture, already mended, one rectangle at a time: copied
+    // through a clip of several rectangles, a tall one is blended line by line, and the
+    // lines are handed round a pool of threads.
+    const QImage &picture = Picture();
+    if (!presentingChange_ || picture.isNull() || picture.deviceIndependentSize() != QSizeF(size())) {
+        TGraphicControl::paintEvent(event);
+        return;
+    }
+    const qreal ratio = picture.devicePixelRatio();
+    QPainter p(this);
+    for (const QRect &r : event->region()) {
+        p.setClipRect(r);
+        p.drawImage(r.topLeft(), picture, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+    }
+}
+
+void TProgressBar::DrawImage(const QRect &clip)
 {
     FitImage();
     TCanvas &c = imageCanvas_;
     const int w = Width();
     const int h = Height();
+    drawnValid_ = false;
+    pictureCurrent_ = false;
     if (image_.isNull())
         return;
+    QPainter *clipped = clip.isEmpty() ? nullptr : c.Painter();
+    if (clipped)
+        clipped->setClipRect(clip);
+    // Within a clip, what lies wholly outside it is left out: a call costs, clipped or not.
+    const auto shows = [&](const QRect &r) { return !clipped || r.intersects(clip); };
 
     const bool horizontal = orientation_ == poHorizontal;
     const int length = horizontal ? w : h;
@@ -169,34 +283,59 @@ void TProgressBar::DrawImage()
     const bool strip = style_ == pbBars && StripFits(horizontal);
     const int laid = strip ? LayStrip(fill, horizontal) : 0;
 
-    // The background: all but the image's last column and row, which the control never shows.
+    // The background: all but the image's last column and row, which the control never shows;
+    // a solid fill covers its start.
+    const int from = style_ == pbSolid ? std::min(fill, length - 1) : laid;
     c.Pen().SetMode(pmCopy);
     c.Brush().SetColor(Color());
-    if (horizontal)
-        c.FillRect(TRect{laid, 0, w - 1, h - 1});
-    else
-        c.FillRect(TRect{0, laid, w - 1, h - 1});
+    if (shows(horizontal ? QRect(from, 0, w - 1 - from, h - 1) : QRect(0, from, w - 1, h - 1 - from))) {
+        if (horizontal)
+            c.FillRect(TRect{from, 0, w - 1, h - 1});
+        else
+            c.FillRect(TRect{0, from, w - 1, h - 1});
+    }
 
+    QRect place;
+    bool text = false;
     if (style_ != pbDial) {
         const int rest = length - fill;
         c.Pen().SetColor(BarColour);
         c.Brush().SetColor(BarColour);
         if (style_ == pbSolid) {
-            if (horizontal)
-                c.Rectangle(0, 0, fill, h);
+            // Outline and inside in one colour: one fill.
+            if (!shows(horizontal ? QRect(0, 0, fill, h) : QRect(0, 0, w, fill)))
+                ;
+            else if (horizontal)
+                c.FillRect(TRect{0, 0, fill, h});
             else
-                c.Rectangle(0, 0, w, fill);
+                c.FillRect(TRect{0, 0, w, fill});
         } else if (!strip) {
             DrawSegmentsOn(c, fill, 0, w, h, barSize_, horizontal);
         } else if (laid < fill) {
             DrawSegmentsOn(c, fill, fill - 1, w, h, barSize_, horizontal);
         }
-        DrawText(fill, rest, style_ == pbSolid);
+        bool inFill = false;
+        if (stepText_.valid && stepText_.fill == fill) {
+            text = stepText_.shown;
+            place = stepText_.place;
+            inFill = stepText_.inFill;
+        } else {
+            text = PlaceText(fill, rest, style_ == pbSolid, place, inFill);
+        }
+        if (text && shows(TextReach(place)))
+            DrawText(place, inFill);
     }
 
     c.Pen().SetColor(borderColor_);
     c.Brush().SetStyle(bsClear);
     c.Rectangle(0, 0, w - 1, h - 1);
+    if (clipped)
+        clipped->setClipping(false);
+
+    drawn_ = CurrentLook();
+    drawnFill_ = fill;
+    drawnText_ = text ? TextReach(place) : QRect();
+    drawnValid_ = true;
 }
 
 void TProgressBar::DrawSegmentsOn(TCanvas &c, int fill, int downTo, int w, int h, int barSize, bool horizontal)
@@ -260,7 +399,7 @@ int TProgressBar::LayStrip(int fill, bool horizontal)
 
 // The percentage in the fill (solid style only, when it fits there) or in the
 // remainder; none when it fits in neither, or the bar is too thin for it.
-void TProgressBar::DrawText(int fill, int rest, bool solid)
+bool TProgressBar::PlaceText(int fill, int rest, bool solid, QRect &place, bool &inFill)
 {
     TCanvas &c = imageCanvas_;
     const QString text = QString::number(percent_) + QLatin1Char('%');
@@ -274,17 +413,32 @@ void TProgressBar::DrawText(int fill, int rest, bool solid)
     const int across = horizontal ? th : tw;
     const int thickness = horizontal ? h : w;
 
-    bool inFill = false;
+    inFill = false;
     if (solid) {
         if (across >= thickness || (along >= fill && along >= rest))
-            return;
+            return false;
         inFill = along <= fill;
     } else if (along >= rest || across >= thickness) {
-        return;
+        return false;
     }
 
     const int offset = inFill ? (fill - along) / 2 : fill + (rest - along) / 2;
     const int side = (thickness - across) / 2;
+    place = horizontal ? QRect(offset, side, tw, th) : QRect(side, offset, tw, th);
+    return true;
+}
+
+QRect TProgressBar::TextReach(const QRect &place)
+{
+    // Smoothed glyphs may reach a little past the text's box.
+    const int margin = std::max(2, place.height() / 4);
+    return place.adjusted(-margin, -margin, margin, margin);
+}
+
+void TProgressBar::DrawText(const QRect &place, bool inFill)
+{
+    TCanvas &c = imageCanvas_;
+    const QString text = QString::number(percent_) + QLatin1Char('%');
     TFont font = Font();
     if (inFill) {
         font.SetColor(Inverse(BarColour));
@@ -294,10 +448,7 @@ void TProgressBar::DrawText(int fill, int rest, bool solid)
         c.Brush().SetStyle(bsClear);
     }
     c.SetFont(font);
-    if (horizontal)
-        c.TextOut(offset, side, text);
-    else
-        c.TextOut(side, offset, text);
+    c.TextOut(place.left(), place.top(), text);
     c.SetFont(Font());
 }
 
@@ -310,13 +461,14 @@ void TProgressBar::Paint()
         imageCanvas_.Release();
         TCanvas &c = Canvas();
         // The top row and the left column are the parent's surface, not the bar's.
-        const TColor behind = parentWidget() ? FromQColor(parentWidget()->palette().color(QPalette::Window)) : Color();
-        c.Brush().SetColor(behind);
+        pictureBehind_ = Behind();
+        c.Brush().SetColor(pictureBehind_);
         c.FillRect(TRect{0, 0, Width(), 1});
         c.FillRect(TRect{0, 0, 1, Height()});
         if (QPainter *p = c.Painter(); p && !image_.isNull()) {
             p->setCompositionMode(QPainter::CompositionMode_SourceOver);
             p->drawImage(QPoint(1, 1), image_);
+            pictureCurrent_ = true;
         }
     });
 }

@@ -6,6 +6,7 @@
 #include "platform/Panel.h"
 
 #include <QImage>
+#include <QRegion>
 #include <cstdint>
 
 enum TProgressBarStyle : uint8_t { pbSolid, pbBars, pbDial };
@@ -18,7 +19,9 @@ using percentage = uint8_t;
 // size; every change redraws the image and shows it at once (the calculations hold
 // the thread, so waiting for a paint event would show nothing), while an ordinary
 // paint only copies it. The image stands at (1, 1) of the control. The segments of pbBars
-// come from a picture of a full bar, drawn once and copied from at every step.
+// come from a picture of a full bar, drawn once and copied from at every step. A redraw
+// for a new percentage alone draws, copies and shows only what it changes: the moving end
+// of the fill (of the segments, all of them) and the old and new text.
 class TProgressBar : public TGraphicControl {
     Q_OBJECT
 public:
@@ -70,11 +73,35 @@ protected:
     void ColorChanged() override;
     void FontChanged() override;
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     // Off, every segment is drawn one by one: the picture the cached strip must give.
     void SetSegmentCache(bool on) { segmentCache_ = on; }
+    // Off, every redraw draws and shows the whole picture: the picture a partial one must give.
+    void SetPartialRedraw(bool on) { partialRedraw_ = on; }
 
 private:
-    void DrawImage();
+    // Everything the picture depends on but the percentage.
+    struct TLook {
+        QSize size;  // of the image, in device pixels
+        qreal ratio = 0;
+        TColor colour = clBlack;
+        TColor border = clBlack;
+        TFont font;
+        TProgressBarStyle style = pbSolid;
+        TProgressBarOrientation orientation = poHorizontal;
+        uint8_t barSize = 0;
+        bool segmentCache = true;
+        bool operator==(const TLook &) const = default;
+    };
+    TLook CurrentLook() const;
+    TColor Behind() const;
+    // The whole picture, or only what lies in clip (image coordinates) when it is not empty.
+    void DrawImage(const QRect &clip = QRect());
+    // Where the text goes (image coordinates) and whether in the fill; false for no text.
+    bool PlaceText(int fill, int rest, bool solid, QRect &place, bool &inFill);
+    // Draws the part of the picture a new percentage changes and shows it; false when the
+    // picture must be drawn whole.
+    bool RedrawChange();
     // True when the segments can come from the strip (see segments_).
     bool StripFits(bool horizontal) const;
     // Copies the strip's background and segments over the start of the fill; returns how
@@ -84,7 +111,9 @@ private:
     static void DrawSegmentsOn(TCanvas &c, int fill, int downTo, int w, int h, int barSize, bool horizontal);
     // Gives the image the control's size; true when it had another.
     bool FitImage();
-    void DrawText(int fill, int rest, bool solid);
+    void DrawText(const QRect &place, bool inFill);
+    // As far as the pixels of text placed there can reach.
+    static QRect TextReach(const QRect &place);
 
     QImage image_;
     TCanvas imageCanvas_;
@@ -103,4 +132,23 @@ private:
     uint8_t segmentsBarSize_ = 0;
     TProgressBarOrientation segmentsOrientation_ = poHorizontal;
     bool segmentCache_ = true;
+    bool partialRedraw_ = true;
+    // What the image holds: its look, the fill and the text's area; drawnValid_ once drawn.
+    TLook drawn_;
+    int drawnFill_ = 0;
+    QRect drawnText_;
+    bool drawnValid_ = false;
+    // The control's picture shows the image as it is, with this colour in the top row and
+    // left column (a redraw the paint did not copy, or a new parent colour, shows it whole).
+    bool pictureCurrent_ = false;
+    bool presentingChange_ = false;
+    // Where a step's new text goes, worked out once for the step's draws.
+    struct TStepText {
+        bool valid = false;
+        int fill = 0;
+        bool shown = false;
+        QRect place;
+        bool inFill = false;
+    } stepText_;
+    TColor pictureBehind_ = clBlack;
 };

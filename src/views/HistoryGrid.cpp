@@ -53,35 +53,62 @@ TDrawSpan CalculateHistory(TStringGrid &grid, TProgressBar &bar, THistoryCalcula
 {
     const TDrawSpan shown = span.Within(DrawResults ? std::min<int>(DrawResults->RowCount(), HistoryDrawLimit()) : 0);
     const int draws = shown.Size();
-    grid.SetRowCount(1);
-    for (int c = 0; c < grid.ColCount(); ++c)
-        grid.SetCell(c, 0, QString());
-    grid.SetRowCount(std::max(draws, 1));
-
     bar.SetMinValue(static_cast<int16_t>(draws == 0 ? 1 : shown.First));
     bar.SetMaxValue(static_cast<int16_t>(draws == 0 ? 0 : shown.Final));
-    if (draws == 0)
-        return shown;
 
-    // Each row is written as soon as its draw is done, then the bar moves on: the bar
-    // follows the whole work, and the rows written so far stay if anything fails.
-    const int ballColumns = std::min(grid.ColCount() - 2, ShownBallPositions);
-    calculation(*DrawResults, EffectiveNumbersPerDraw(), shown, [&](int d, const TBallCells &cells) {
-        if (d < shown.First || d > shown.Final)
-            return;
-        const int r = d - shown.First;
-        grid.SetCellNumber(0, r, d);
-        grid.SetCellDate(1, r, DateOfDrawNumber(static_cast<int16_t>(d)));
-        const int shown = std::min(ballColumns, static_cast<int>(cells.size()));
-        for (int p = 0; p < shown; ++p) {
-            const int16_t value = cells[static_cast<size_t>(p)];
-            if (value == NoValue)
-                grid.SetCell(p + 2, r, QString());
-            else
-                grid.SetCellNumber(p + 2, r, value);
+    // The bar follows the calculation, draw by draw; the grid is left alone meanwhile (each
+    // redraw of the bar would paint it again) and filled once at the end, or with the rows
+    // done so far should the calculation fail.
+    std::vector<TBallCells> rows;
+    rows.reserve(static_cast<size_t>(draws));
+    const auto fill = [&] {
+        const int ballColumns = std::max(0, std::min(grid.ColCount() - 2, ShownBallPositions));
+        // AddRow writes values up to a row's first empty cell; the few numbers after one
+        // (a number's first appearance in Last Drawn, a ball that is no number) are set after.
+        struct TLateCell {
+            int col, row;
+            int16_t value;
+        };
+        std::vector<TLateCell> late;
+        // As if emptied first: the current row and the view go back to the top (an empty
+        // fill of one row drops the old rows at once, where SetRowCount looks at each cell).
+        { TStringGrid::TRowFill empty(grid, 1); }
+        {
+            TStringGrid::TRowFill rowFill(grid, std::max(draws, 1));
+            for (size_t i = 0; i < rows.size(); ++i) {
+                const TBallCells &cells = rows[i];
+                const int r = static_cast<int>(i);
+                const int d = shown.First + r;
+                const int count = std::min(ballColumns, static_cast<int>(cells.size()));
+                int leading = 0;
+                while (leading < count && cells[static_cast<size_t>(leading)] != NoValue)
+                    ++leading;
+                for (int p = leading + 1; p < count; ++p)
+                    if (const int16_t value = cells[static_cast<size_t>(p)]; value != NoValue)
+                        late.push_back({p + 2, r, value});
+                rowFill.AddRow(d, DateOfDrawNumber(static_cast<int16_t>(d)), cells.begin(), leading);
+            }
         }
-        bar.SetValue(static_cast<int16_t>(d));
-    });
+        for (const TLateCell &c : late)
+            grid.SetCellNumber(c.col, c.row, c.value);
+    };
+    if (draws == 0) {
+        fill();
+        return shown;
+    }
+    try {
+        calculation(*DrawResults, EffectiveNumbersPerDraw(), shown, [&](int d, const TBallCells &cells) {
+            if (d < shown.First || d > shown.Final)
+                return;
+            if (d - shown.First == static_cast<int>(rows.size()))
+                rows.push_back(cells);
+            bar.SetValue(static_cast<int16_t>(d));
+        });
+    } catch (...) {
+        fill();
+        throw;
+    }
+    fill();
     return shown;
 }
 

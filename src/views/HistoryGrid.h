@@ -24,9 +24,10 @@ int HistoryDrawLimit();
 // grid's width, one pixel of grid line each.
 void LayoutHistoryColumns(TStringGrid &grid);
 
-// Empties the grid, sets the bar's range to the span's draws held (all by default) and runs
-// the calculation over them; as each draw d is done, row d - span.First gets its number,
-// its date and its ball cells (empty for NoValue) and the bar moves to d. Without draws one
+// Sets the bar's range to the span's draws held (all by default) and runs the calculation
+// over them, the bar moving to each draw d as it is done; then the grid is emptied and
+// filled in one go (with the rows done, should the calculation fail): row d - span.First
+// gets its number, its date and its ball cells (empty for NoValue). Without draws one
 // empty row remains. Gives the span calculated.
 using THistoryCalculation = std::vector<TBallCells> (*)(const TIntegerGrid &, int, TDrawSpan, const TDrawProgress &);
 TDrawSpan CalculateHistory(TStringGrid &grid, TProgressBar &bar, THistoryCalculation calculation,

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPalette>
 #include <QScreen>
 #include <QTest>
@@ -354,6 +355,51 @@ TEST_F(ProgressBarTest, ColourAndFontChangesRedrawAtOnce)
     EXPECT_EQ(inside, 0);
 }
 
+// Records the regions of the paint events a widget receives.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget *watched) { watched->installEventFilter(this); }
+    std::vector<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent *>(event)->region());
+        return false;
+    }
+};
+
+TEST_F(ProgressBarTest, AStepRepaintsOnlyWhatChangedOfTheBarAndNothingAround)
+{
+    bar->SetBounds(10, 10, 280, 30);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    bar->SetMinValue(1);
+    bar->SetMaxValue(100);
+    bar->SetValue(1);
+    QApplication::processEvents();
+    PaintRecorder around(&form);
+    PaintRecorder painted(bar);
+    for (int16_t v = 2; v <= 100; ++v)
+        bar->SetValue(v);
+    EXPECT_TRUE(around.regions.empty());
+    // Every step painted at once, each a part of the bar: the end of the fill and the text
+    // (both at once where the text passes from the rest into the fill).
+    ASSERT_EQ(painted.regions.size(), 99u);
+    const int whole = bar->Width() * bar->Height();
+    int total = 0;
+    for (const QRegion &r : painted.regions) {
+        EXPECT_TRUE(bar->rect().contains(r.boundingRect()));
+        int area = 0;
+        for (const QRect &part : r)
+            area += part.width() * part.height();
+        EXPECT_LT(area, whole);
+        total += area;
+    }
+    EXPECT_LT(total, 99 * whole / 4);
+}
+
 TEST_F(ProgressBarTest, SettersIgnoreUnchangedValues)
 {
     bar->SetStyle(pbBars);
@@ -401,6 +447,12 @@ class SegmentBar : public TProgressBar {
 public:
     using TProgressBar::TProgressBar;
     using TProgressBar::SetSegmentCache;
+};
+
+class PartialBar : public TProgressBar {
+public:
+    using TProgressBar::TProgressBar;
+    using TProgressBar::SetPartialRedraw;
 };
 
 // Empty when the two are the same picture, else where they first differ.
@@ -481,5 +533,97 @@ TEST(DeviceRatioProgressBar, CachedSegmentsDrawTheSamePictureAsEverySegmentDrawn
                 ASSERT_EQ(Difference(cached.Image(), fresh.Image()), "") << q;
             }
         }
+    }
+}
+
+// A redraw for a new percentage alone draws and shows only what it changes: at every step
+// the image and the picture shown are those of a bar that draws and shows everything anew,
+// through the looks of every window's bar and the changes that must make it draw whole
+// again. Runs a second time at a device pixel ratio of 2.
+TEST(DeviceRatioProgressBar, PartialRedrawsGiveThePictureOfWholeOnes)
+{
+    QWidget form;
+    form.resize(400, 400);
+    PartialBar partial(&form);
+    PartialBar whole(&form);
+    whole.SetPartialRedraw(false);
+    for (TProgressBar *b : {static_cast<TProgressBar *>(&partial), static_cast<TProgressBar *>(&whole)})
+        b->SetFont(TFont("MS Sans Serif", -13, clBlack));
+    using Change = void (*)(TProgressBar &);
+    const struct {
+        const char *what;
+        Change change;
+    } changes[] = {
+        {"the First Appearance window's bar", [](TProgressBar &b) { b.SetBounds(0, 0, 103, 346); }},
+        {"the Last Drawn window's bar",
+         [](TProgressBar &b) {
+             b.SetOrientation(poVertical);
+             b.SetBounds(0, 0, 95, 346);
+         }},
+        {"a long bar, the text moving from the remainder into the fill",
+         [](TProgressBar &b) {
+             b.SetOrientation(poHorizontal);
+             b.SetBounds(3, 4, 300, 25);
+         }},
+        {"another colour and border", [](TProgressBar &b) {
+             b.SetColor(clWhite);
+             b.SetBorderColor(clRed);
+         }},
+        {"a bigger font", [](TProgressBar &b) { b.SetFont(TFont("MS Sans Serif", -20, clBlack)); }},
+        {"a font thicker than the bar", [](TProgressBar &b) { b.SetFont(TFont("MS Sans Serif", -30, clBlack)); }},
+        {"segments", [](TProgressBar &b) {
+             b.SetFont(TFont("MS Sans Serif", -13, clBlack));
+             b.SetStyle(pbBars);
+         }},
+        {"the Frequency window's bar",
+         [](TProgressBar &b) {
+             b.SetBounds(0, 0, 95, 324);
+             b.SetOrientation(poVertical);
+         }},
+        {"a dial", [](TProgressBar &b) { b.SetStyle(pbDial); }},
+        {"solid in a short bar", [](TProgressBar &b) {
+             b.SetStyle(pbSolid);
+             b.SetOrientation(poHorizontal);
+             b.SetBounds(0, 0, 40, 12);
+         }},
+    };
+    // Empty when both the image and the picture shown agree.
+    auto differ = [&]() -> std::string {
+        if (std::string d = Difference(partial.Image(), whole.Image()); !d.empty())
+            return "image: " + d;
+        if (std::string d = Difference(partial.Picture(), whole.Picture()); !d.empty())
+            return "picture: " + d;
+        return {};
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change(partial);
+        c.change(whole);
+        ASSERT_EQ(differ(), "");
+        // Up a percent at a time, then jumps both ways.
+        for (int p = 0; p <= 100; ++p) {
+            SCOPED_TRACE(p);
+            partial.SetPercent(p);
+            whole.SetPercent(p);
+            ASSERT_EQ(differ(), "");
+        }
+        for (int p : {64, 17, 4, 0, 99, 50}) {
+            SCOPED_TRACE(p);
+            partial.SetPercent(p);
+            whole.SetPercent(p);
+            ASSERT_EQ(differ(), "");
+        }
+    }
+    // A calculation's range, moved by value.
+    for (TProgressBar *b : {static_cast<TProgressBar *>(&partial), static_cast<TProgressBar *>(&whole)}) {
+        b->SetStyle(pbSolid);
+        b->SetBounds(0, 0, 103, 346);
+        b->SetMinValue(1);
+        b->SetMaxValue(9248);
+    }
+    for (int16_t v = 1; v <= 9248; v += 37) {
+        partial.SetValue(v);
+        whole.SetValue(v);
+        ASSERT_EQ(Difference(partial.Picture(), whole.Picture()), "") << v;
     }
 }

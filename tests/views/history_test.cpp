@@ -13,12 +13,14 @@
 #include "base/Handler.h"
 #include "platform/Panel.h"
 #include "support/WindowTest.h"
+#include "views/HistoryGrid.h"
 #include "views/Numbers.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -236,6 +238,42 @@ TYPED_TEST(HistoryWindow, CalculateShowsEveryDrawAndRunsTheBarToTheEnd)
     EXPECT_EQ(this->boxes.Count(), 0);
 }
 
+// Counts the paint events a widget receives.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget *watched) { watched->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TYPED_TEST(HistoryWindow, CalculateShowsTheBarAtEachPercentAndPaintsTheFilledGridOnceFromTheTop)
+{
+    this->Open(FileOf(SampleDraws(300)));
+    this->Calculate();
+    QApplication::processEvents();
+    this->Grid()->SetRow(150);
+    this->Grid()->SetTopRow(140);
+    QApplication::processEvents();
+
+    PaintCount grid(this->Grid()->viewport());
+    PaintCount bar(this->Bar());
+    this->Calculate();
+    // Painted at once, without the event loop: back to 0 %, then every percentage to 100.
+    EXPECT_EQ(bar.paints, 101);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.paints, 1);
+    this->ExpectGridShowsTheResults();
+    // As if emptied first: the current row and the view are back at the top.
+    EXPECT_EQ(this->Grid()->Row(), 0);
+    EXPECT_EQ(this->Grid()->TopRow(), 0);
+}
+
 TYPED_TEST(HistoryWindow, NoDrawsLeaveOneEmptyRowAndAnEmptyRange)
 {
     this->Open(FileOf({}));
@@ -385,6 +423,26 @@ TEST_F(LastDrawnWindow, CellsShowHowManyDrawsAgo)
     EXPECT_EQ(Row(2)[3], "");                             // 5: empty, 7, 1
     EXPECT_EQ(Row(9)[5], "7");
     EXPECT_EQ(Row(10)[2], "1");
+}
+
+// Reports three draws, then fails.
+std::vector<TBallCells> FailingAfterThreeDraws(const TIntegerGrid &, int, TDrawSpan span, const TDrawProgress &progress)
+{
+    for (int d = span.First; d < span.First + 3; ++d)
+        progress(d, TBallCells{static_cast<int16_t>(d), NoValue, 4});
+    throw std::runtime_error("failed");
+}
+
+TEST_F(FirstAppearanceWindow, AFailedCalculationLeavesTheRowsItHadDone)
+{
+    Open(FileOf(SampleDraws(12)));
+    Calculate();
+    EXPECT_THROW(CalculateHistory(*Grid(), *Bar(), &FailingAfterThreeDraws), std::runtime_error);
+    ASSERT_EQ(Grid()->RowCount(), 12);
+    EXPECT_EQ(Row(0), (QStringList{"1", DateToStr(DateOfDrawNumber(1)), "1", "", "4", "", "", "", ""}));
+    EXPECT_EQ(Row(2).mid(2, 3), (QStringList{"3", "", "4"}));
+    EXPECT_EQ(Row(3), QStringList(9, QString()));
+    EXPECT_EQ(Bar()->Value(), 3);
 }
 
 } // namespace
