@@ -332,8 +332,19 @@ void TApplication::CancelHint()
 
 void TApplication::ProcessMessages()
 {
-    QCoreApplication::sendPostedEvents();
+    // processEvents sends the posted events itself, with both the glib and the unix dispatcher.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::ProcessMessages(TMessagePace &pace)
+{
+    // Qt tells nothing public of what is waiting (posted events, window system events, due
+    // timers), so a pass that would find nothing cannot be told from one that would: the
+    // pace bounds how long a message waits instead.
+    if (pace.last_.isValid() && pace.last_.nsecsElapsed() < TMessagePace::IntervalNs)
+        return;
+    ProcessMessages();
+    pace.last_.start();
 }
 
 void TApplication::HandleMessage()

@@ -4,6 +4,7 @@
 #include "platform/HintWindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QIcon>
 #include <QString>
@@ -17,6 +18,21 @@ class TQtApplication : public QApplication {
 public:
     TQtApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
+};
+
+// Paces the event passes of a loop that runs the event loop after each step
+// (TApplication::ProcessMessages with a pace): the first pass of the loop is a real one,
+// and so is the first after Interval has passed since the last; a call sooner returns at
+// once. No message waits longer than Interval, and a step costs a clock read, not a pass.
+class TMessagePace {
+public:
+    static constexpr qint64 IntervalNs = 250'000;
+    // The next pass is a real one however soon it comes (say, after the loop's last step).
+    void Expire() { last_.invalidate(); }
+
+private:
+    friend class TApplication;
+    QElapsedTimer last_;  // since the end of the last real pass; invalid before the first
 };
 
 // The application object: title, help file, hints, the message loop and its end.
@@ -65,6 +81,8 @@ public:
 
     // Handles the events waiting now and returns.
     void ProcessMessages();
+    // The same, paced for a loop that calls it after every step: see TMessagePace.
+    void ProcessMessages(TMessagePace &pace);
     // Waits for at least one event and handles what is waiting.
     void HandleMessage();
 
