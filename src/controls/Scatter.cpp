@@ -297,10 +297,11 @@ void TScatterChart::PaintCell(int r, int c, int left, int bottom, int right, int
         break;
     }
     case ctGrid: {
+        // A rectangle whose one-pixel outline has its fill's colour: one fill of the cell.
         const TColor v = static_cast<TColor>(RoundEven(static_cast<double>(n) / maxCount_ * 255.0));
         canvas.Pen().SetColor(v);
         canvas.Brush().SetColor(v);
-        canvas.Rectangle(left, bottom, right, top);
+        canvas.FillRect(TRect{left, bottom, right, top});
         break;
     }
     }
