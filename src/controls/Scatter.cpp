@@ -357,7 +357,8 @@ void TScatterChart::FillGridCell(int r, int c, int left, int bottom, int right, 
         std::swap(left, right);
     if (bottom < top)
         std::swap(top, bottom);
-    FillPixels(bitmap_, QRect(left, top, right - left, bottom - top), ToQColor(GridShade(n)).rgba());
+    // The shade is a level of red alone (TColor keeps red in its low byte).
+    FillPixels(bitmap_, QRect(left, top, right - left, bottom - top), qRgb(static_cast<int>(GridShade(n)), 0, 0));
 }
 
 void TScatterChart::DrawMark(int x, int y)

@@ -341,9 +341,15 @@ void TApplication::ProcessMessages(TMessagePace &pace)
     // Qt tells nothing public of what is waiting (posted events, window system events, due
     // timers), so a pass that would find nothing cannot be told from one that would: the
     // pace bounds how long a message waits instead.
-    if (pace.last_.isValid() && pace.last_.nsecsElapsed() < TMessagePace::IntervalNs)
-        return;
+    if (pace.last_.isValid()) {
+        if (++pace.calls_ < TMessagePace::ClockEvery)
+            return;
+        pace.calls_ = 0;
+        if (pace.last_.nsecsElapsed() < TMessagePace::IntervalNs)
+            return;
+    }
     ProcessMessages();
+    pace.calls_ = 0;
     pace.last_.start();
 }
 

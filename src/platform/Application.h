@@ -22,17 +22,20 @@ public:
 
 // Paces the event passes of a loop that runs the event loop after each step
 // (TApplication::ProcessMessages with a pace): the first pass of the loop is a real one,
-// and so is the first after Interval has passed since the last; a call sooner returns at
-// once. No message waits longer than Interval, and a step costs a clock read, not a pass.
+// and so is the first after IntervalNs has passed since the last; a call sooner returns
+// at once. The clock is read at every ClockEvery-th call only (a read costs as much as a
+// short step), so no message waits longer than IntervalNs and ClockEvery - 1 steps.
 class TMessagePace {
 public:
     static constexpr qint64 IntervalNs = 250'000;
+    static constexpr int ClockEvery = 8;
     // The next pass is a real one however soon it comes (say, after the loop's last step).
     void Expire() { last_.invalidate(); }
 
 private:
     friend class TApplication;
     QElapsedTimer last_;  // since the end of the last real pass; invalid before the first
+    int calls_ = 0;       // since the last clock read
 };
 
 // The application object: title, help file, hints, the message loop and its end.

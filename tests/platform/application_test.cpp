@@ -166,7 +166,8 @@ TEST(Application, ProcessMessagesRunsWhatIsWaiting)
 }
 
 // A paced pass runs what is waiting the first time, after Expire and once the interval has
-// passed; one that follows a real pass sooner returns without touching the queue.
+// passed (seen at a call that reads the clock); one that follows a real pass sooner returns
+// without touching the queue.
 TEST(Application, PacedProcessMessagesRunsTheFirstPassThenAtMostOncePerInterval)
 {
     int runs = 0;
@@ -201,8 +202,12 @@ TEST(Application, PacedProcessMessagesRunsTheFirstPassThenAtMostOncePerInterval)
     Application.ProcessMessages(pace);
     EXPECT_EQ(runs, 1) << "an expired pace makes a real pass";
 
+    // Once the interval has passed, the next call that reads the clock makes a real pass.
     post();
     std::this_thread::sleep_for(std::chrono::nanoseconds(2 * TMessagePace::IntervalNs));
+    for (int call = 1; call < TMessagePace::ClockEvery; ++call)
+        Application.ProcessMessages(pace);
+    EXPECT_EQ(runs, 1) << "the clock is read at every ClockEvery-th call";
     Application.ProcessMessages(pace);
     EXPECT_EQ(runs, 2) << "once the interval has passed";
 
