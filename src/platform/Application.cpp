@@ -333,24 +333,10 @@ void TApplication::CancelHint()
 void TApplication::ProcessMessages()
 {
     // processEvents sends the posted events itself, with both the glib and the unix dispatcher.
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-void TApplication::ProcessMessages(TMessagePace &pace)
-{
     // Qt tells nothing public of what is waiting (posted events, window system events, due
-    // timers), so a pass that would find nothing cannot be told from one that would: the
-    // pace bounds how long a message waits instead.
-    if (pace.last_.isValid()) {
-        if (++pace.calls_ < TMessagePace::ClockEvery)
-            return;
-        pace.calls_ = 0;
-        if (pace.last_.nsecsElapsed() < TMessagePace::IntervalNs)
-            return;
-    }
-    ProcessMessages();
-    pace.calls_ = 0;
-    pace.last_.start();
+    // timers), so a pass that would find nothing cannot be told from one that would: a loop's
+    // pace (TMessagePace) bounds how long a message waits instead.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void TApplication::HandleMessage()
