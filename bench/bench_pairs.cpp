@@ -69,6 +69,33 @@ void BM_PairsCalculateClick(benchmark::State &state)
 }
 BENCHMARK(BM_PairsCalculateClick)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// From the Calculate click to the finished picture on the screen: the count with the
+// event loop run after each draw, the progress bar, the chart's one final draw, and the
+// events the click leaves behind, against counting the same draws and repainting the
+// window once as it ends up.
+void BM_PairsClickToPicture(benchmark::State &state)
+{
+    const int draws = static_cast<int>(state.range(0));
+    TLoadedResults results(draws);
+    Window window;
+    Tfrm_pairs *w = window.w;
+    const TIntegerGrid &grid = *DrawResults;
+    w->btn_calculate->click();  // the final state the baseline repaints
+    QApplication::processEvents();
+    RunAgainstBaseline(
+        state,
+        [&] {
+            w->btn_calculate->click();
+            QApplication::processEvents();
+        },
+        [&] {
+            benchmark::DoNotOptimize(CountPairs(grid, 7).Total());
+            w->repaint();
+        });
+    state.counters["draws"] = grid.RowCount();
+}
+BENCHMARK(BM_PairsClickToPicture)->Arg(1000)->Arg(9248)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 void BM_ScatterMouseMove(benchmark::State &state)
 {
     TLoadedResults results;

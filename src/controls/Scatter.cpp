@@ -33,6 +33,34 @@ int16_t ClampCell(int64_t v)
 // Sizes beyond this would overflow the fixed-point sums of the geometry.
 constexpr int LargestSide = 32767;
 
+// Whether a fill can be written straight into the picture's pixels: 32 bits a pixel and one
+// pixel a unit, where an opaque fill sets each pixel to the colour and nothing else.
+bool FillsDirectly(const QImage &image)
+{
+    if (image.isNull() || image.devicePixelRatio() != 1.0)
+        return false;
+    switch (image.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What the painter's fill of an opaque colour over r writes, clipped to the picture.
+void FillPixels(QImage &image, QRect r, QRgb pixel)
+{
+    r = r.intersected(image.rect());
+    if (r.isEmpty())
+        return;
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::fill_n(reinterpret_cast<QRgb *>(bits + y * stride) + r.left(), r.width(), pixel);
+}
+
 }  // namespace
 
 void DrawBevel(TCanvas &canvas, int left, int top, int right, int bottom, bool raised)
@@ -238,6 +266,11 @@ void TScatterChart::Rebuild(bool show)
             x0 = 0;
         }
 
+        // Shaded cells go straight into the pixels where they can: the painter's fill,
+        // without its cost for each of the (up to thousands of) cells.
+        const bool direct = style_ == ctGrid && FillsDirectly(bitmap_);
+        if (direct)
+            canvas.Release();
         int bottom = PX(y);
         for (int r = 1; r <= rows; ++r) {
             y -= cellHeight_;
@@ -247,7 +280,10 @@ void TScatterChart::Rebuild(bool show)
             for (int c = 1; c <= columns; ++c) {
                 x += cellWidth_;
                 const int right = PX(x);
-                PaintCell(r, c, left, bottom, right, top);
+                if (direct)
+                    FillGridCell(r, c, left, bottom, right, top);
+                else
+                    PaintCell(r, c, left, bottom, right, top);
                 left = right;
             }
             bottom = top;
@@ -297,13 +333,32 @@ void TScatterChart::PaintCell(int r, int c, int left, int bottom, int right, int
         break;
     }
     case ctGrid: {
-        const TColor v = static_cast<TColor>(RoundEven(static_cast<double>(n) / maxCount_ * 255.0));
+        // A rectangle whose one-pixel outline has its fill's colour: one fill of the cell.
+        const TColor v = GridShade(n);
         canvas.Pen().SetColor(v);
         canvas.Brush().SetColor(v);
-        canvas.Rectangle(left, bottom, right, top);
+        canvas.FillRect(TRect{left, bottom, right, top});
         break;
     }
     }
+}
+
+TColor TScatterChart::GridShade(int n) const
+{
+    return static_cast<TColor>(RoundEven(static_cast<double>(n) / maxCount_ * 255.0));
+}
+
+void TScatterChart::FillGridCell(int r, int c, int left, int bottom, int right, int top)
+{
+    const int n = counts_.GetValue(static_cast<uint16_t>(r), static_cast<uint16_t>(c));
+    if (n <= 0)
+        return;
+    if (right < left)
+        std::swap(left, right);
+    if (bottom < top)
+        std::swap(top, bottom);
+    // The shade is a level of red alone (TColor keeps red in its low byte).
+    FillPixels(bitmap_, QRect(left, top, right - left, bottom - top), qRgb(static_cast<int>(GridShade(n)), 0, 0));
 }
 
 void TScatterChart::DrawMark(int x, int y)

@@ -120,6 +120,10 @@ private:
     // Redraw; show: at once, else at the next paint event.
     void Rebuild(bool show);
     void PaintCell(int r, int c, int left, int bottom, int right, int top);
+    // A ctGrid cell written straight into Bitmap's pixels, as PaintCell paints it.
+    void FillGridCell(int r, int c, int left, int bottom, int right, int top);
+    // The shade of red of a ctGrid cell with n (of MaxCount).
+    TColor GridShade(int n) const;
     void DrawMark(int x, int y);
     void DrawSelection();
     void DrawAxisLabels(int rows, int columns);

@@ -332,7 +332,10 @@ void TApplication::CancelHint()
 
 void TApplication::ProcessMessages()
 {
-    QCoreApplication::sendPostedEvents();
+    // processEvents sends the posted events itself, with both the glib and the unix dispatcher.
+    // Qt tells nothing public of what is waiting (posted events, window system events, due
+    // timers), so a pass that would find nothing cannot be told from one that would: a loop's
+    // pace (TMessagePace) bounds how long a message waits instead.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

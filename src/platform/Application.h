@@ -4,6 +4,7 @@
 #include "platform/HintWindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QIcon>
 #include <QString>
@@ -17,6 +18,42 @@ class TQtApplication : public QApplication {
 public:
     TQtApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
+};
+
+// Paces the event passes of a loop that runs the event loop after each step
+// (TApplication::ProcessMessages with a pace): the first pass of the loop is a real one,
+// and so is the first after IntervalNs has passed since the last; a call sooner returns
+// at once. The clock is read at every ClockEvery-th call only (a read costs as much as a
+// short step), so no message waits longer than IntervalNs and ClockEvery - 1 steps.
+// Inline, since a loop calls it after every step.
+class TMessagePace {
+public:
+    static constexpr qint64 IntervalNs = 250'000;
+    static constexpr int ClockEvery = 8;
+    // The next pass is a real one however soon it comes (say, after the loop's last step).
+    void Expire() { passed_ = false; }
+    // Whether this call is to make a real pass.
+    bool Due()
+    {
+        if (!passed_)
+            return true;
+        if (++calls_ < ClockEvery)
+            return false;
+        calls_ = 0;
+        return last_.nsecsElapsed() >= IntervalNs;
+    }
+    // A real pass has just ended.
+    void Passed()
+    {
+        passed_ = true;
+        calls_ = 0;
+        last_.start();
+    }
+
+private:
+    QElapsedTimer last_;  // since the end of the last real pass
+    int calls_ = 0;       // since the last clock read
+    bool passed_ = false;
 };
 
 // The application object: title, help file, hints, the message loop and its end.
@@ -65,6 +102,14 @@ public:
 
     // Handles the events waiting now and returns.
     void ProcessMessages();
+    // The same, paced for a loop that calls it after every step: see TMessagePace.
+    void ProcessMessages(TMessagePace &pace)
+    {
+        if (!pace.Due())
+            return;
+        ProcessMessages();
+        pace.Passed();
+    }
     // Waits for at least one event and handles what is waiting.
     void HandleMessage();
 

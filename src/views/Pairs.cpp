@@ -173,12 +173,20 @@ void Tfrm_pairs::btn_calculateClick()
 
     // The event loop runs after each draw, so the window stays responsive. The count
     // has read every draw before the first of these calls: a Save in the Drawn Numbers
-    // window meanwhile reloads the results without disturbing it.
+    // window meanwhile reloads the results without disturbing it. The pace makes a pass
+    // that comes soon after the last one cost a clock read. The first pass, one after each
+    // step the bar shows (at most 101) and one after the last draw are real, so the window
+    // answers at least as often as it shows progress and handles in the count whatever
+    // came during it.
+    TMessagePace pace;
     const TPairCounts counts = CountPairs(results, EffectiveNumbersPerDraw(), [&](int draw) {
         if (!self)
             return false;
+        const int shown = progress_pair->Percent();
         progress_pair->SetValue(static_cast<int16_t>(draw));
-        Application.ProcessMessages();
+        if (progress_pair->Percent() != shown || draw == span.Final)
+            pace.Expire();
+        Application.ProcessMessages(pace);
         return !self.isNull();
     }, span);
     if (!self)

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QImage>
 #include <QScrollBar>
@@ -16,8 +17,10 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 TEST(DefaultHandler, ShowsTheMessageInAnErrorBoxAndAbandonsTheRestOfTheHandler)
 {
@@ -160,6 +163,58 @@ TEST(Application, ProcessMessagesRunsWhatIsWaiting)
     QMetaObject::invokeMethod(qApp, [&] { ++runs; }, Qt::QueuedConnection);
     Application.ProcessMessages();
     EXPECT_EQ(runs, 2);
+}
+
+// A paced pass runs what is waiting the first time, after Expire and once the interval has
+// passed (seen at a call that reads the clock); one that follows a real pass sooner returns
+// without touching the queue.
+TEST(Application, PacedProcessMessagesRunsTheFirstPassThenAtMostOncePerInterval)
+{
+    int runs = 0;
+    const auto post = [&] { QMetaObject::invokeMethod(qApp, [&] { ++runs; }, Qt::QueuedConnection); };
+    TMessagePace pace;
+    post();
+    Application.ProcessMessages(pace);
+    EXPECT_EQ(runs, 1) << "the first pass of a loop is a real one";
+
+    // Soon after a real pass: skipped. Timed from before that pass, so a slow machine
+    // only leaves the check out, never fails it.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        pace.Expire();
+        QElapsedTimer since;
+        since.start();
+        Application.ProcessMessages(pace);
+        runs = 0;
+        post();
+        Application.ProcessMessages(pace);
+        const int ranSoon = runs;
+        const bool soon = since.nsecsElapsed() < TMessagePace::IntervalNs;
+        Application.ProcessMessages();
+        if (!soon)
+            continue;
+        EXPECT_EQ(ranSoon, 0) << "a pass within the interval waits";
+        EXPECT_EQ(runs, 1) << "and the next real one runs it";
+        break;
+    }
+    runs = 0;
+    post();
+    pace.Expire();
+    Application.ProcessMessages(pace);
+    EXPECT_EQ(runs, 1) << "an expired pace makes a real pass";
+
+    // Once the interval has passed, the next call that reads the clock makes a real pass.
+    post();
+    std::this_thread::sleep_for(std::chrono::nanoseconds(2 * TMessagePace::IntervalNs));
+    for (int call = 1; call < TMessagePace::ClockEvery; ++call)
+        Application.ProcessMessages(pace);
+    EXPECT_EQ(runs, 1) << "the clock is read at every ClockEvery-th call";
+    Application.ProcessMessages(pace);
+    EXPECT_EQ(runs, 2) << "once the interval has passed";
+
+    // The unpaced call is always a real pass, however soon.
+    post();
+    Application.ProcessMessages();
+    EXPECT_EQ(runs, 3);
 }
 
 TEST(Application, HintsCanBeSwitchedOffAndHaveAPause)

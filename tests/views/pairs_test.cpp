@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -192,6 +194,88 @@ TEST_F(PairsWindow, EventsRunAfterEachDrawWhileTheButtonStaysDisabled)
             total += w->ScatterChart1->GetCount(r, c);
     EXPECT_EQ(total, 21 * 300) << "counted once";
     EXPECT_TRUE(w->btn_calculate->isEnabled());
+}
+
+// Messages that come in the middle of the count (after its first pass, so they wait in the
+// queue) are handled before it ends, however the passes are paced, and the count is whole.
+TEST_F(PairsWindow, MessagesThatComeDuringTheCountAreHandledBeforeItEnds)
+{
+    Open(SpreadDraws(300));
+    struct OtherWindow : QWidget {
+        std::function<void()> painted;
+        void paintEvent(QPaintEvent *) override
+        {
+            if (painted)
+                painted();
+        }
+    } other;
+    other.setGeometry(700, 100, 200, 80);
+    auto *button = new QPushButton(QStringLiteral("Other"), &other);
+    button->setGeometry(10, 10, 80, 25);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    QApplication::processEvents();
+
+    int handled = 0;
+    int handledWhileCounting = 0;
+    const auto seen = [&] {
+        ++handled;
+        if (w->Calculating())
+            ++handledWhileCounting;
+    };
+    QObject::connect(button, &QPushButton::clicked, seen);
+    const auto postClick = [&](QEvent::Type type) {
+        const QPointF at(20, 12);
+        QCoreApplication::postEvent(button, new QMouseEvent(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                                                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                            Qt::NoModifier));
+    };
+    struct Case {
+        const char *what;
+        std::function<void()> post;
+    };
+    const Case cases[] = {
+        {"a queued call", [&] { QMetaObject::invokeMethod(qApp, seen, Qt::QueuedConnection); }},
+        {"a click on another window",
+         [&] {
+             postClick(QEvent::MouseButtonPress);
+             postClick(QEvent::MouseButtonRelease);
+         }},
+        {"a repaint of another window",
+         [&] {
+             other.painted = [&] {
+                 other.painted = nullptr;
+                 seen();
+             };
+             other.update();
+         }},
+    };
+    for (const Case &c : cases) {
+        handled = handledWhileCounting = 0;
+        bool posted = false;
+        QTimer ticker;
+        ticker.setInterval(0);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            if (posted || !w->Calculating() || w->progress_pair->Value() >= w->progress_pair->MaxValue())
+                return;
+            posted = true;
+            c.post();
+        });
+        ticker.start();
+        Calculate();
+        ticker.stop();
+        ASSERT_TRUE(posted) << c.what;
+        EXPECT_EQ(handled, 1) << c.what;
+        EXPECT_EQ(handledWhileCounting, 1) << c.what << ": handled before the count ended";
+        int total = 0;
+        for (int16_t r = 1; r <= 49; ++r)
+            for (int16_t col = 1; col <= 49; ++col)
+                total += w->ScatterChart1->GetCount(r, col);
+        EXPECT_EQ(total, 21 * 300) << c.what;
+        EXPECT_EQ(w->progress_pair->Value(), 300) << c.what;
+        EXPECT_TRUE(w->btn_calculate->isEnabled()) << c.what;
+    }
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 TEST_F(PairsWindow, ResultsReloadedOrFreedDuringTheCountDoNotDisturbIt)
