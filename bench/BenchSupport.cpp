@@ -100,6 +100,14 @@ void BareLoopOverResults()
     benchmark::DoNotOptimize(sum);
 }
 
+void RepaintWholeWindow(QWidget *window)
+{
+    const QList<QWidget *> children = window->findChildren<QWidget *>();
+    for (QWidget *w : children)
+        w->update();
+    window->repaint();
+}
+
 void ProcessAllEvents()
 {
     // Painting can post more events (a layout, a scroll bar's range): a few rounds.

@@ -43,6 +43,11 @@ private:
 // are measured against.
 void BareLoopOverResults();
 
+// The whole window painted once, as it stands: every widget of it marked for painting, then
+// one synchronous paint pass. The window's own repaint() alone leaves the scroll areas'
+// viewports (a table's cells, a memo's text) as they were.
+void RepaintWholeWindow(QWidget *window);
+
 // Every pending event handled, the update requests among them painted.
 void ProcessAllEvents();
 

@@ -122,7 +122,7 @@ void BM_CheckClickToPicture(benchmark::State &state)
             TCheckEvents events;
             events.OnWin = [&](int, int, int) { ++wins; };
             benchmark::DoNotOptimize(CheckGuesses(rows, *DrawResults, places, events));
-            w->repaint();
+            RepaintWholeWindow(w);
         },
         [&] { boxes.Clear(); });
     state.counters["guesses"] = static_cast<double>(rows.size());

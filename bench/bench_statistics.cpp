@@ -77,7 +77,7 @@ void BM_StatisticsClickToPicture(benchmark::State &state)
         const TDrawStatistics s =
             CalculateStatistics(*DrawResults, CurrentStatisticsShape(), [&told](int d) { told = d; }, CheckReportSpan());
         benchmark::DoNotOptimize(s.Pairs.PValue);
-        w->repaint();
+        RepaintWholeWindow(w);
     });
     state.counters["draws"] = told;
     state.counters["rows"] = w->sort_statistics->rowCount();
