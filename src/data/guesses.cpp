@@ -311,33 +311,8 @@ int CountMatches(const TIntegerGrid &results, TGuessPlaces places, int draw, con
 
 namespace {
 
-// The main numbers 1 to 127 of the draws as bits, each draw read once per check however
-// many guesses play it; the numbers of a guess as the same bits, so that a draw's matches
-// are one count of shared bits.
-struct TNumberBits {
-    uint64_t Low = 0;   // 1 to 63 (bit 0 unused)
-    uint64_t High = 0;  // 64 to 127
-    static constexpr int32_t Most = 127;
-    void Add(int32_t n)
-    {
-        if (n < 64)
-            Low |= uint64_t{1} << n;
-        else
-            High |= uint64_t{1} << (n - 64);
-    }
-    // A draw shares few numbers with a guess: one step a shared number (without a popcount
-    // instruction, std::popcount would call the library for every draw).
-    int Shared(const TNumberBits &other) const
-    {
-        int n = 0;
-        for (uint64_t x = Low & other.Low; x != 0; x &= x - 1)
-            ++n;
-        for (uint64_t x = High & other.High; x != 0; x &= x - 1)
-            ++n;
-        return n;
-    }
-};
-
+// The main numbers of the draws as bits, each draw read once per check however many
+// guesses play it.
 class TDrawBits {
 public:
     TDrawBits(const TIntegerGrid &results, TGuessPlaces places)

@@ -103,6 +103,33 @@ bool NumberCameUp(const TIntegerGrid &results, TGuessPlaces places, int64_t firs
 // the guess holds twice counts once.
 int CountMatches(const TIntegerGrid &results, TGuessPlaces places, int draw, const std::vector<int32_t> &numbers);
 
+// Numbers 1 to 127 as bits: a draw's and a guess's, so that the numbers they share are one
+// count of shared bits. Numbers outside that range are not held.
+struct TNumberBits {
+    uint64_t Low = 0;   // 1 to 63 (bit 0 unused)
+    uint64_t High = 0;  // 64 to 127
+    static constexpr int32_t Most = 127;
+    static bool Holds(int32_t n) { return n >= 1 && n <= Most; }
+    void Add(int32_t n)
+    {
+        if (n < 64)
+            Low |= uint64_t{1} << n;
+        else
+            High |= uint64_t{1} << (n - 64);
+    }
+    // Few numbers are shared: one step each (without a popcount instruction, std::popcount
+    // would call the library every time).
+    int Shared(const TNumberBits &other) const
+    {
+        int n = 0;
+        for (uint64_t x = Low & other.Low; x != 0; x &= x - 1)
+            ++n;
+        for (uint64_t x = High & other.High; x != 0; x &= x - 1)
+            ++n;
+        return n;
+    }
+};
+
 // Three shared main numbers or more make a win.
 constexpr int WinningMatches = 3;
 
