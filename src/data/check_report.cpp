@@ -123,10 +123,13 @@ void ForEachLineDraw(const std::vector<TPlayedLine> &lines, const TIntegerGrid &
         add(f.Bonus, c + shape.Main, std::min(f.Era->Bonus, shape.Bonus));
         add(f.Extras, c + shape.Balls(), int(f.Era->Extras.size()));
     }
-    for (size_t l = 0; l < lines.size(); ++l)
-        for (int d = firstOf(lines[l]); d <= lastOf(lines[l]); ++d)
-            if (const TDrawFacts &f = facts[static_cast<size_t>(d - low)]; f.Era)
-                look(l, f);
+    for (size_t l = 0; l < lines.size(); ++l) {
+        const TDrawFacts *f = facts.data() + (firstOf(lines[l]) - low);
+        const TDrawFacts *end = facts.data() + (lastOf(lines[l]) - low + 1);
+        for (; f < end; ++f)
+            if (f->Era)
+                look(l, *f);
+    }
 }
 
 TGame TiersGame(const TGame &game) { return IsDefaultGame() ? DefaultGame() : game; }
@@ -164,11 +167,17 @@ private:
     const TBuilt &Built(int eraIndex)
     {
         const auto i = static_cast<size_t>(eraIndex);
+        if (i < built_.size() && built_[i].Done)
+            return built_[i];
+        return Build(i);
+    }
+    const TBuilt &Build(size_t i)
+    {
         if (i >= built_.size())
             built_.resize(i + 1);
         TBuilt &b = built_[i];
-        if (!b.Done) {
-            b.Tiers = PrizeTiers(game_, eraIndex);
+        {
+            b.Tiers = PrizeTiers(game_, static_cast<int>(i));
             b.First.resize(static_cast<size_t>(Counts * Counts * Counts));
             for (int m = 0; m < Counts; ++m)
                 for (int n = 0; n < Counts; ++n)
@@ -297,25 +306,39 @@ std::vector<TTierExpectation> TierExpectations(const std::vector<TPlayedLine> &l
     };
     TEraTiers eraTiers(tiersGame);
     std::vector<std::array<TEraChances, 2>> chances;
+    // The sums apart from out, in the same order of line-draws: out grows as tiers are met.
+    std::vector<double> sums(out.size(), 0.0);
+    const TEraChances *last = nullptr;
+    int lastEra = -1;
+    bool lastExtras = false;
     ForEachLineDraw(lines, results, game, span, [&](size_t l, const TDrawFacts &f) {
         const int eraIndex = f.EraIndex;
-        const TEra &era = *f.Era;
         const bool withExtras = !lines[l].Extras.empty();
-        if (static_cast<size_t>(eraIndex) >= chances.size())
-            chances.resize(static_cast<size_t>(eraIndex) + 1);
-        TEraChances &c = chances[static_cast<size_t>(eraIndex)][withExtras ? 1 : 0];
-        if (!c.Known) {
-            for (const TPrizeTier &tier : eraTiers.Of(eraIndex)) {
-                entry(tier.Name);
-                c.Entries.push_back(static_cast<size_t>(
-                    std::find_if(out.begin(), out.end(), [&](const TTierExpectation &e) { return e.Tier == tier.Name; }) - out.begin()));
-                c.Chances.push_back(TierChance(era, tier, withExtras));
+        if (!last || eraIndex != lastEra || withExtras != lastExtras) {
+            if (static_cast<size_t>(eraIndex) >= chances.size())
+                chances.resize(static_cast<size_t>(eraIndex) + 1);
+            TEraChances &c = chances[static_cast<size_t>(eraIndex)][withExtras ? 1 : 0];
+            if (!c.Known) {
+                for (const TPrizeTier &tier : eraTiers.Of(eraIndex)) {
+                    entry(tier.Name);
+                    c.Entries.push_back(static_cast<size_t>(
+                        std::find_if(out.begin(), out.end(), [&](const TTierExpectation &e) { return e.Tier == tier.Name; }) - out.begin()));
+                    c.Chances.push_back(TierChance(*f.Era, tier, withExtras));
+                }
+                sums.resize(out.size(), 0.0);
+                c.Known = true;
             }
-            c.Known = true;
+            last = &c;
+            lastEra = eraIndex;
+            lastExtras = withExtras;
         }
-        for (size_t t = 0; t < c.Entries.size(); ++t)
-            out[c.Entries[t]].Expected += c.Chances[t];
+        const size_t *entries = last->Entries.data();
+        const double *add = last->Chances.data();
+        for (size_t t = 0, n = last->Entries.size(); t < n; ++t)
+            sums[entries[t]] += add[t];
     });
+    for (size_t i = 0; i < sums.size(); ++i)
+        out[i].Expected += sums[i];
     for (const auto &[tier, count] : CheckReport(lines, results, game, span).PerTier)
         entry(tier).Hits = count;
     return out;

@@ -117,16 +117,17 @@ struct TNumberBits {
         else
             High |= uint64_t{1} << (n - 64);
     }
-    // Few numbers are shared: one step each (without a popcount instruction, std::popcount
-    // would call the library every time).
-    int Shared(const TNumberBits &other) const
+    int Shared(const TNumberBits &other) const { return Count(Low & other.Low) + Count(High & other.High); }
+
+private:
+    // The bits set, without branches (std::popcount calls the library where the build does
+    // not assume a popcount instruction).
+    static int Count(uint64_t x)
     {
-        int n = 0;
-        for (uint64_t x = Low & other.Low; x != 0; x &= x - 1)
-            ++n;
-        for (uint64_t x = High & other.High; x != 0; x &= x - 1)
-            ++n;
-        return n;
+        x -= (x >> 1) & 0x5555555555555555u;
+        x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+        x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+        return static_cast<int>((x * 0x0101010101010101u) >> 56);
     }
 };
 
