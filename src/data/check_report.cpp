@@ -78,6 +78,26 @@ TLineBits LineBits(const TPlayedLine &line)
     return bits;
 }
 
+// What a line matches of a draw, in the places of the line shape.
+struct TMatched {
+    int Main = 0, Bonus = 0, Extras = 0;
+};
+TMatched Matched(const TPlayedLine &line, const TLineBits &bits, const TDrawFacts &f, const TLineShape &shape)
+{
+    TMatched m;
+    if (bits.Exact) {
+        m.Main = bits.Numbers.Shared(f.Main);
+        m.Bonus = bits.Numbers.Shared(f.Bonus);
+        m.Extras = line.Extras.empty() ? 0 : bits.Extras.Shared(f.Extras);
+        return m;
+    }
+    const TEra &era = *f.Era;
+    m.Main = CountIn(line.Numbers, f.Cells, std::min(era.Main, shape.Main));
+    m.Bonus = CountIn(line.Numbers, f.Cells + shape.Main, std::min(era.Bonus, shape.Bonus));
+    m.Extras = line.Extras.empty() ? 0 : CountIn(line.Extras, f.Cells + shape.Balls(), int(era.Extras.size()));
+    return m;
+}
+
 // Runs look(line, facts) for every held draw of the span each line was played for; each
 // draw is read once however many lines play it.
 template <class Look>
@@ -213,16 +233,7 @@ TCheckReport CheckReport(const std::vector<TPlayedLine> &lines, const TIntegerGr
         const TLineBits &bits = lineBits[l];
         const TEra &era = *f.Era;
         ++report.DrawsChecked;
-        int main = 0, bonus = 0, extras = 0;
-        if (bits.Exact) {
-            main = bits.Numbers.Shared(f.Main);
-            bonus = bits.Numbers.Shared(f.Bonus);
-            extras = line.Extras.empty() ? 0 : bits.Extras.Shared(f.Extras);
-        } else {
-            main = CountIn(line.Numbers, f.Cells, std::min(era.Main, shape.Main));
-            bonus = CountIn(line.Numbers, f.Cells + shape.Main, std::min(era.Bonus, shape.Bonus));
-            extras = line.Extras.empty() ? 0 : CountIn(line.Extras, f.Cells + shape.Balls(), int(era.Extras.size()));
-        }
+        const auto [main, bonus, extras] = Matched(line, bits, f, shape);
         const int won = eraTiers.Won(f.EraIndex, main, bonus, extras);
         if (won < 0)
             return;
@@ -306,8 +317,14 @@ std::vector<TTierExpectation> TierExpectations(const std::vector<TPlayedLine> &l
     };
     TEraTiers eraTiers(tiersGame);
     std::vector<std::array<TEraChances, 2>> chances;
-    // The sums apart from out, in the same order of line-draws: out grows as tiers are met.
+    // The sums and the wins apart from out, in the same order of line-draws (as CheckReport
+    // counts them): out grows as tiers are met.
+    const TLineShape shape = LineShape();
+    std::vector<TLineBits> lineBits;
+    for (const TPlayedLine &line : lines)
+        lineBits.push_back(LineBits(line));
     std::vector<double> sums(out.size(), 0.0);
+    std::vector<int> wins(out.size(), 0);
     const TEraChances *last = nullptr;
     int lastEra = -1;
     bool lastExtras = false;
@@ -326,6 +343,7 @@ std::vector<TTierExpectation> TierExpectations(const std::vector<TPlayedLine> &l
                     c.Chances.push_back(TierChance(*f.Era, tier, withExtras));
                 }
                 sums.resize(out.size(), 0.0);
+                wins.resize(out.size(), 0);
                 c.Known = true;
             }
             last = &c;
@@ -336,11 +354,15 @@ std::vector<TTierExpectation> TierExpectations(const std::vector<TPlayedLine> &l
         const double *add = last->Chances.data();
         for (size_t t = 0, n = last->Entries.size(); t < n; ++t)
             sums[entries[t]] += add[t];
+        const auto [main, bonus, extras] = Matched(lines[l], lineBits[l], f, shape);
+        if (const int won = eraTiers.Won(eraIndex, main, bonus, extras);
+            won >= 0 && !eraTiers.Of(eraIndex)[won].Name.isEmpty())
+            ++wins[entries[won]];
     });
-    for (size_t i = 0; i < sums.size(); ++i)
+    for (size_t i = 0; i < sums.size(); ++i) {
         out[i].Expected += sums[i];
-    for (const auto &[tier, count] : CheckReport(lines, results, game, span).PerTier)
-        entry(tier).Hits = count;
+        out[i].Hits = wins[i];
+    }
     return out;
 }
 

@@ -110,6 +110,21 @@ TEST(CheckReport, AnotherGamesTiersFollowTheDrawsEraAndItsExtras)
     // A line without its extras counts none matched.
     const std::vector<TPlayedLine> plain{{QStringLiteral("Main only"), {1, 2, 3, 4, 5}, {}, 1, 1}};
     EXPECT_EQ(Tiers(CheckReport(plain, grid, CurrentGame(), SpanOf({}, 1))), (std::vector<std::string>{"1:5"}));
+    // The prize tiers page counts the same wins, tier by tier, over both eras.
+    int total = 0;
+    for (const std::vector<TPlayedLine> &played : {lines, plain}) {
+        const TDrawSpan span = SpanOf({}, secondEra + 1);
+        const TCheckReport checked = CheckReport(played, grid, CurrentGame(), span);
+        for (const TTierExpectation &t : TierExpectations(played, grid, CurrentGame(), span)) {
+            int won = 0;
+            for (const auto &[tier, count] : checked.PerTier)
+                if (tier == t.Tier)
+                    won = count;
+            EXPECT_EQ(t.Hits, won) << t.Tier.toStdString();
+            total += t.Hits;
+        }
+    }
+    EXPECT_EQ(total, 3);
 }
 
 TEST(CheckReport, ExpectedHitsSumEachTiersChanceOverTheLineDrawsChecked)
