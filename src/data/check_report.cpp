@@ -82,20 +82,23 @@ TLineBits LineBits(const TPlayedLine &line)
 struct TMatched {
     int Main = 0, Bonus = 0, Extras = 0;
 };
-TMatched Matched(const TPlayedLine &line, const TLineBits &bits, const TDrawFacts &f, const TLineShape &shape)
+TMatched MatchedByCells(const TPlayedLine &line, const TDrawFacts &f, const TLineShape &shape)
 {
     TMatched m;
-    if (bits.Exact) {
-        m.Main = bits.Numbers.Shared(f.Main);
-        m.Bonus = bits.Numbers.Shared(f.Bonus);
-        m.Extras = line.Extras.empty() ? 0 : bits.Extras.Shared(f.Extras);
-        return m;
-    }
     const TEra &era = *f.Era;
     m.Main = CountIn(line.Numbers, f.Cells, std::min(era.Main, shape.Main));
     m.Bonus = CountIn(line.Numbers, f.Cells + shape.Main, std::min(era.Bonus, shape.Bonus));
     m.Extras = line.Extras.empty() ? 0 : CountIn(line.Extras, f.Cells + shape.Balls(), int(era.Extras.size()));
     return m;
+}
+
+// Run for every line-draw: the bits' count kept in the loop.
+[[gnu::always_inline]] inline TMatched Matched(const TPlayedLine &line, const TLineBits &bits, const TDrawFacts &f,
+                                               const TLineShape &shape)
+{
+    if (!bits.Exact)
+        return MatchedByCells(line, f, shape);
+    return {bits.Numbers.Shared(f.Main), bits.Numbers.Shared(f.Bonus), line.Extras.empty() ? 0 : bits.Extras.Shared(f.Extras)};
 }
 
 // Runs look(line, facts) for every held draw of the span each line was played for; each
