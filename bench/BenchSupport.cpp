@@ -2,7 +2,10 @@
 
 #include "data/results_file.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFile>
+#include <QWidget>
 #include <algorithm>
 #include <random>
 #include <vector>
@@ -95,4 +98,38 @@ void BareLoopOverResults()
         for (int p = 1; p <= perDraw; ++p)
             sum += draws.GetValue(static_cast<uint16_t>(d), static_cast<uint16_t>(p));
     benchmark::DoNotOptimize(sum);
+}
+
+void RepaintWholeWindow(QWidget *window)
+{
+    const QList<QWidget *> children = window->findChildren<QWidget *>();
+    for (QWidget *w : children)
+        w->update();
+    window->repaint();
+}
+
+void ProcessAllEvents()
+{
+    // Painting can post more events (a layout, a scroll bar's range): a few rounds.
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+}
+
+TPaintCounter::TPaintCounter(QWidget *watched) : watched_(watched)
+{
+    watched_->installEventFilter(this);
+}
+
+TPaintCounter::~TPaintCounter()
+{
+    watched_->removeEventFilter(this);
+}
+
+bool TPaintCounter::eventFilter(QObject *, QEvent *event)
+{
+    if (event->type() == QEvent::Paint)
+        ++Paints;
+    return false;
 }

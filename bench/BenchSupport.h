@@ -4,11 +4,14 @@
 #include "support/Draws.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <functional>
+
+class QWidget;
 
 // Median wall time of a few runs of fn, in microseconds.
 double MedianMicros(const std::function<void()> &fn, int runs = 15);
@@ -39,3 +42,25 @@ private:
 // Reads every ball of DrawResults once and nothing else: the bare loop the calculations
 // are measured against.
 void BareLoopOverResults();
+
+// The whole window painted once, as it stands: every widget of it marked for painting, then
+// one synchronous paint pass. The window's own repaint() alone leaves the scroll areas'
+// viewports (a table's cells, a memo's text) as they were.
+void RepaintWholeWindow(QWidget *window);
+
+// Every pending event handled, the update requests among them painted.
+void ProcessAllEvents();
+
+// Counts the paint events a widget gets while it lives: that a benchmark's op really paints.
+class TPaintCounter : public QObject {
+public:
+    explicit TPaintCounter(QWidget *watched);
+    ~TPaintCounter() override;
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *watched_;
+};

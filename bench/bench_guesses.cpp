@@ -3,10 +3,13 @@
 #include "data/guesses.h"
 #include "data/results_file.h"
 #include "base/Convert.h"
+#include "platform/Buttons.h"
 #include "platform/StringGrid.h"
 #include "views/Guesses.h"
+#include "support/RecordingDialogs.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <vector>
 
@@ -17,11 +20,11 @@ namespace {
 struct Window {
     TLoadedResults results;
     Tfrm_guesses *w = nullptr;
-    Window()
+    explicit Window(int draws = HighestCalendarDraw) : results(draws)
     {
         QByteArray guesses("[guessed numbers]\r\n");
         for (int g = 1; g <= 40; ++g) {
-            guesses += QByteArray::number(g) + "=19/11/1994:9248:";
+            guesses += QByteArray::number(g) + "=19/11/1994:" + QByteArray::number(draws) + ':';
             for (int i = 0; i < 6; ++i)
                 guesses += QByteArray::number((g * 5 + i * 7) % 49 + 1) + ':';
             guesses += "\r\n";
@@ -89,5 +92,41 @@ void BM_CheckGuesses(benchmark::State &state)
     state.counters["guesses"] = static_cast<double>(rows.size());
 }
 BENCHMARK(BM_CheckGuesses)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// From the Check click to its summary box and the Win column painted, 40 guesses each
+// played over every draw, offscreen; every box answered by RecordingDialogs. Against the
+// check that finds the wins (CheckGuesses) plus one repaint of the window as it then stands.
+void BM_CheckClickToPicture(benchmark::State &state)
+{
+    Window win(static_cast<int>(state.range(0)));
+    Tfrm_guesses *w = win.w;
+    RecordingDialogs boxes;
+    const auto click = [w] {
+        w->btn_check->click();
+        ProcessAllEvents();
+    };
+    {
+        TPaintCounter grid(w->grid_guesses->viewport());
+        click();
+        state.counters["grid_paints"] = grid.Paints;
+    }
+    state.counters["boxes"] = boxes.Count();
+    std::vector<TGuessRow> rows;
+    for (int r = 0; r < w->GuessCount; ++r)
+        rows.push_back(w->GuessOfRow(r));
+    const TGuessPlaces places = CurrentGuessPlaces();
+    int wins = 0;
+    RunAgainstBaseline(
+        state, click,
+        [&] {
+            TCheckEvents events;
+            events.OnWin = [&](int, int, int) { ++wins; };
+            benchmark::DoNotOptimize(CheckGuesses(rows, *DrawResults, places, events));
+            RepaintWholeWindow(w);
+        },
+        [&] { boxes.Clear(); });
+    state.counters["guesses"] = static_cast<double>(rows.size());
+}
+BENCHMARK(BM_CheckClickToPicture)->Arg(1000)->Arg(HighestCalendarDraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace

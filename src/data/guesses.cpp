@@ -309,28 +309,74 @@ int CountMatches(const TIntegerGrid &results, TGuessPlaces places, int draw, con
     return matches;
 }
 
+namespace {
+
+// The main numbers of the draws as bits, each draw read once per check however many
+// guesses play it.
+class TDrawBits {
+public:
+    TDrawBits(const TIntegerGrid &results, TGuessPlaces places)
+        : results_(results), mains_(std::clamp(places.Main, 0, 8)), bits_(static_cast<size_t>(results.RowCount()) + 1)
+    {
+    }
+    // Draw d's main numbers (d from 1 to the results' rows). The draws are read in order up
+    // to the highest asked for so far.
+    const TNumberBits &Of(int d)
+    {
+        while (read_ < d) {
+            ++read_;
+            std::array<int16_t, 8> balls{};
+            results_.GetValues(static_cast<uint16_t>(read_), balls.data(), static_cast<uint16_t>(mains_));
+            TNumberBits &b = bits_[static_cast<size_t>(read_)];
+            for (int j = 0; j < mains_; ++j) {
+                const int16_t n = balls[static_cast<size_t>(j)];
+                if (n >= 1 && n <= TNumberBits::Most)
+                    b.Add(n);
+            }
+        }
+        return bits_[static_cast<size_t>(d)];
+    }
+
+private:
+    const TIntegerGrid &results_;
+    int mains_;
+    std::vector<TNumberBits> bits_;
+    int read_ = 0;
+};
+
+} // namespace
+
 int CheckGuesses(const std::vector<TGuessRow> &guesses, const TIntegerGrid &results, TGuessPlaces places,
                  const TCheckEvents &events)
 {
     int total = 0;
     const int64_t held = results.RowCount();
+    TDrawBits draws(results, places);
     for (size_t r = 0; r < guesses.size(); ++r) {
         const TGuessRow &guess = guesses[r];
         int wins = 0;
         const int64_t first = FirstDrawOf(guess.Draw);
         const int64_t count = StrToInt(guess.Wks);
-        std::vector<int32_t> numbers;
+        std::vector<int32_t> numbers;  // the numbers above 127, each once: matched one by one
+        TNumberBits bits;
         bool converted = false;
         for (int64_t d = std::max<int64_t>(first, 1); d < first + count; ++d) {
             if (d > held)
                 break;
             // The numbers are read at the first draw that is checked, as the cells are.
             if (!converted) {
-                for (const QString &text : guess.Numbers)
-                    numbers.push_back(StrToInt(text));
+                for (const QString &text : guess.Numbers) {
+                    const int32_t n = StrToInt(text);
+                    if (n >= 1 && n <= TNumberBits::Most)
+                        bits.Add(n);
+                    else if (n > TNumberBits::Most && std::find(numbers.begin(), numbers.end(), n) == numbers.end())
+                        numbers.push_back(n);
+                }
                 converted = true;
             }
-            const int matches = CountMatches(results, places, static_cast<int>(d), numbers);
+            int matches = bits.Shared(draws.Of(static_cast<int>(d)));
+            if (!numbers.empty())
+                matches += CountMatches(results, places, static_cast<int>(d), numbers);
             if (matches >= WinningMatches) {
                 ++wins;
                 ++total;

@@ -103,6 +103,34 @@ bool NumberCameUp(const TIntegerGrid &results, TGuessPlaces places, int64_t firs
 // the guess holds twice counts once.
 int CountMatches(const TIntegerGrid &results, TGuessPlaces places, int draw, const std::vector<int32_t> &numbers);
 
+// Numbers 1 to 127 as bits: a draw's and a guess's, so that the numbers they share are one
+// count of shared bits. Numbers outside that range are not held.
+struct TNumberBits {
+    uint64_t Low = 0;   // 1 to 63 (bit 0 unused)
+    uint64_t High = 0;  // 64 to 127
+    static constexpr int32_t Most = 127;
+    static bool Holds(int32_t n) { return n >= 1 && n <= Most; }
+    void Add(int32_t n)
+    {
+        if (n < 64)
+            Low |= uint64_t{1} << n;
+        else
+            High |= uint64_t{1} << (n - 64);
+    }
+    int Shared(const TNumberBits &other) const { return Count(Low & other.Low) + Count(High & other.High); }
+
+private:
+    // The bits set, without branches (std::popcount calls the library where the build does
+    // not assume a popcount instruction).
+    static int Count(uint64_t x)
+    {
+        x -= (x >> 1) & 0x5555555555555555u;
+        x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+        x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+        return static_cast<int>((x * 0x0101010101010101u) >> 56);
+    }
+};
+
 // Three shared main numbers or more make a win.
 constexpr int WinningMatches = 3;
 

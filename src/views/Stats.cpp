@@ -404,6 +404,9 @@ void Tfrm_statistics::btn_calculateClick()
                 progress_statistics->SetValue(static_cast<int16_t>(d));
         }, span);
     model_statistics->SetStatistics(statistics);
+    // Lay the table out now rather than at its timer: else its first paint after the reset
+    // shows the rows without their scroll bar, and two more paints follow.
+    grid_statistics->doItemsLayout();
     ShowTests(statistics);
 }
 

@@ -49,6 +49,45 @@ TEST(CheckReport, ListsOnlyTheDrawsInWhichALineWonWithTheTierOfEachDrawsEra)
     EXPECT_EQ(csv[2], QStringLiteral("Guess 1,2,26/11/1994,5,1,0,5 + bonus"));
 }
 
+// A hand-edited draw may repeat a number or hold none in a place, and a line built by hand
+// may repeat one or hold one above any ball: each line number counts once for every place
+// kind it stands in, however often, as many times as the line holds it.
+TEST(CheckReport, CountsHandEditedDrawsAndLinesNumberByNumber)
+{
+    const auto grid = GridOf({
+        {1, 1, 2, 2, 3, 0, 4},         // 1: three different main numbers, the bonus 4
+        {64, 63, 127, 128, 5, 6, 63},  // 2: numbers on both sides of 64, and the bonus among them
+        {200, 200, 200, 1, 2, 9, 200}, // 3: a number above the bits
+        {},                            // 4: not held
+        {0, 0, 0, 0, 0, 0, 1},         // 5: the bonus alone
+    });
+    const struct {
+        std::vector<int> numbers;
+        std::vector<std::string> hits; // draw:main+bonus
+    } cases[] = {
+        {{1, 2, 3, 4, 5, 6}, {"1:3+1", "3:2+0"}},
+        {{1, 1, 2, 40, 41, 42}, {"1:3+0", "3:3+0"}},   // 1 held twice counts twice
+        {{63, 64, 127, 128, 40, 41}, {"2:4+1"}},
+        {{200, 1, 2, 41, 42, 43}, {"3:3+1"}},
+        {{200, 200, 1, 41, 42, 43}, {"3:3+2"}},        // and a number above the bits too
+        {{10, 11, 12, 13, 14, 15}, {}},
+    };
+    for (const auto &c : cases) {
+        const std::vector<TPlayedLine> lines{{QStringLiteral("Line"), c.numbers, {}, 1, 5}};
+        TCheckReport report = CheckReport(lines, *grid, CurrentGame(), SpanOf({}, 5));
+        std::vector<std::string> hits;
+        for (const TCheckHit &h : report.Hits)
+            hits.push_back(std::to_string(h.Draw) + ":" + std::to_string(h.Main) + "+" + std::to_string(h.Bonus));
+        // Every count with a tier shows; counts of no tier (two, say) are no hit.
+        std::vector<std::string> expected;
+        for (const std::string &h : c.hits)
+            if (h[2] >= '3')
+                expected.push_back(h);
+        EXPECT_EQ(hits, expected) << c.numbers[0];
+        EXPECT_EQ(report.DrawsChecked, 4);
+    }
+}
+
 TEST(CheckReport, AnotherGamesTiersFollowTheDrawsEraAndItsExtras)
 {
     // Two extras from 1 to 12 after five main numbers; a second era adds a tier of two.
@@ -71,6 +110,21 @@ TEST(CheckReport, AnotherGamesTiersFollowTheDrawsEraAndItsExtras)
     // A line without its extras counts none matched.
     const std::vector<TPlayedLine> plain{{QStringLiteral("Main only"), {1, 2, 3, 4, 5}, {}, 1, 1}};
     EXPECT_EQ(Tiers(CheckReport(plain, grid, CurrentGame(), SpanOf({}, 1))), (std::vector<std::string>{"1:5"}));
+    // The prize tiers page counts the same wins, tier by tier, over both eras.
+    int total = 0;
+    for (const std::vector<TPlayedLine> &played : {lines, plain}) {
+        const TDrawSpan span = SpanOf({}, secondEra + 1);
+        const TCheckReport checked = CheckReport(played, grid, CurrentGame(), span);
+        for (const TTierExpectation &t : TierExpectations(played, grid, CurrentGame(), span)) {
+            int won = 0;
+            for (const auto &[tier, count] : checked.PerTier)
+                if (tier == t.Tier)
+                    won = count;
+            EXPECT_EQ(t.Hits, won) << t.Tier.toStdString();
+            total += t.Hits;
+        }
+    }
+    EXPECT_EQ(total, 3);
 }
 
 TEST(CheckReport, ExpectedHitsSumEachTiersChanceOverTheLineDrawsChecked)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <ostream>
+#include <random>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -202,6 +204,46 @@ TEST(Check, StopsAtATextThatIsNoNumberAfterTheRowsBefore)
                            results, 7, count),
               1);
     EXPECT_EQ(rowsDone, 2);
+}
+
+// The check counts a draw's matches as CountMatches does, however the draws and guesses are
+// written: numbers on both sides of every 64, above the highest ball, repeated, zero or below,
+// and lines of every length, for games of five to eight main numbers.
+TEST(Check, CountsEveryDrawAsCountMatchesDoes)
+{
+    const int values[] = {0, -1, 1, 2, 3, 62, 63, 64, 65, 126, 127, 128, 129, 300, 32767};
+    std::mt19937 rng(7);
+    const auto value = [&] { return values[rng() % std::size(values)]; };
+    TIntegerGrid results;
+    for (uint16_t d = 1; d <= 300; ++d) {
+        const auto cells = static_cast<uint16_t>(rng() % 10); // some draws short, some empty
+        for (uint16_t c = 1; c <= cells; ++c)
+            results.SetValue(d, c, static_cast<int16_t>(value()));
+    }
+    for (const TGuessPlaces places : {TGuessPlaces(7), TGuessPlaces(5, 7), TGuessPlaces(8, 8), TGuessPlaces(9, 10)}) {
+        std::vector<TGuessRow> guesses;
+        for (int g = 0; g < 40; ++g) {
+            std::vector<QString> numbers;
+            for (int i = 0; i < 6; ++i)
+                numbers.push_back(IntToStr(value()));
+            guesses.push_back(Guess(static_cast<int>(rng() % 320) + 1, IntToStr(static_cast<int>(rng() % 80)), numbers));
+        }
+        std::vector<std::tuple<int, int, int>> expected, wins;
+        for (size_t r = 0; r < guesses.size(); ++r) {
+            std::vector<int32_t> numbers;
+            for (const QString &n : guesses[r].Numbers)
+                numbers.push_back(StrToInt(n));
+            const int first = FirstDrawOf(guesses[r].Draw);
+            for (int d = first; d < first + StrToInt(guesses[r].Wks) && d <= results.RowCount(); ++d)
+                if (const int m = CountMatches(results, places, d, numbers); m >= WinningMatches)
+                    expected.emplace_back(static_cast<int>(r), d, m);
+        }
+        TCheckEvents events;
+        events.OnWin = [&](int row, int draw, int matches) { wins.emplace_back(row, draw, matches); };
+        EXPECT_EQ(CheckGuesses(guesses, results, places, events), static_cast<int>(expected.size()));
+        EXPECT_EQ(wins, expected) << "main numbers " << places.Main;
+        EXPECT_GT(expected.size(), 20u); // the draws do hold wins to find
+    }
 }
 
 // A save of the list as it now is, over each kind of line end and their mix: the lines that
