@@ -60,7 +60,7 @@ void BM_ClickToPicture(benchmark::State &state)
         [&] {
             auto rows = Calculation(*DrawResults, EffectiveNumbersPerDraw(), span, {});
             benchmark::DoNotOptimize(rows.data());
-            w->repaint();
+            RepaintWholeWindow(w);
         });
     state.counters["rows"] = (w->*Grid)->RowCount();
     state.counters["percent"] = (w->*Bar)->Percent();

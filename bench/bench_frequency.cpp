@@ -130,7 +130,7 @@ void BM_FrequencyClickToPicture(benchmark::State &state)
             const int before = paints.all;
             const TFrequencyCounts counts = CountFrequencies(grid, perDraw);
             benchmark::DoNotOptimize(counts.Count.data());
-            w->repaint();
+            RepaintWholeWindow(w);
             ++repaints;
             windowPaintsInRepaints += paints.all > before;
         });

@@ -90,7 +90,7 @@ void BM_PairsClickToPicture(benchmark::State &state)
         },
         [&] {
             benchmark::DoNotOptimize(CountPairs(grid, 7).Total());
-            w->repaint();
+            RepaintWholeWindow(w);
         });
     state.counters["draws"] = grid.RowCount();
 }
