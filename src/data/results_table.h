@@ -2,8 +2,10 @@
 
 #include "base/Exception.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 class IntegerListError : public Exception {
@@ -12,14 +14,15 @@ public:
 };
 
 struct TIntegerRow {
-    int16_t *Cells = nullptr;
+    uint32_t Cells = 0;  // where its cells are (see results_table.cpp); none while Capacity is 0
     uint16_t Count = 0;
     uint16_t Capacity = 0;
-    uint32_t CellsSize = 0;
 };
 
 // A growable table of 16-bit signed integers addressed by row and column from 1.
-// Reading outside what was written gives 0.
+// Reading outside what was written gives 0. While every value written is from 0 to 255
+// (a draw's balls), the cells take a byte each; the first value outside widens them all
+// to two.
 class TIntegerGrid {
 public:
     TIntegerGrid() = default;
@@ -46,21 +49,50 @@ public:
     // Storage as allocated, for tests of the growth rules.
     uint32_t RowTableSize() const { return rowTableSize_; }
     uint16_t Capacity(uint16_t row) const;
+    // Bytes a cell takes now: 1 while every value is from 0 to 255, else 2.
+    size_t CellBytes() const { return wide_ ? 2 : 1; }
 
 private:
     // For FillRowsWith on an empty table with small rows: every present row's cells at
     // once, zeroed and counted. False where the table must be written row by row.
     bool AllocateRows(uint16_t rowCount, uint16_t count, const bool *present);
     void EnsureCell(uint16_t row, uint16_t column);
-    int16_t *AllocateCells(uint32_t capacity);
-    void ReleaseCells(TIntegerRow &row);
+    // Where a new block of capacity cells is (a row's Cells for that capacity).
+    uint32_t AllocateCells(uint32_t capacity);
+    uint8_t *Block(const TIntegerRow &row) const
+    {
+        if (row.Capacity > PooledCells)
+            return large_[row.Cells];
+        return chunks_[row.Cells / ChunkCells] + static_cast<size_t>(row.Cells % ChunkCells) * CellBytes();
+    }
+    // The cells of every row in two bytes each from now on.
+    void Widen();
+    static bool Narrow(int16_t value) { return value >= 0 && value <= 255; }
+    // count values into a row's block, widening first where one needs two bytes.
+    void PutCells(const TIntegerRow &row, const int16_t *values, uint16_t count)
+    {
+        if (!wide_) {
+            uint8_t *cells = Block(row);
+            uint16_t j = 0;
+            for (; j < count && Narrow(values[j]); ++j)
+                cells[j] = static_cast<uint8_t>(values[j]);
+            if (j == count)
+                return;
+            Widen();
+        }
+        std::memcpy(Block(row), values, count * sizeof(int16_t));
+    }
 
     // Small cell blocks (the draws' rows) come from chunks the table owns, so that
     // thousands of rows cost a few allocations; larger blocks are single allocations.
+    // A pooled row's Cells is its chunk * ChunkCells + its first cell there; a large
+    // row's, its block's index in large_.
     static constexpr uint32_t PooledCells = 32;
-    static constexpr size_t ChunkCells = 32768;
-    std::vector<int16_t *> chunks_;
-    size_t chunkUsed_ = ChunkCells;
+    static constexpr uint32_t ChunkCells = 4096;
+    std::vector<uint8_t *> chunks_;
+    uint32_t chunkUsed_ = ChunkCells;
+    std::vector<uint8_t *> large_;  // each a row's own, grown in place
+    bool wide_ = false;
 
     TIntegerRow *rowTable_ = nullptr;
     uint16_t rowCount_ = 0;
@@ -70,13 +102,17 @@ private:
 template <class WriteRow>
 void TIntegerGrid::FillRowsWith(uint16_t rowCount, uint16_t count, const bool *present, WriteRow &&write)
 {
+    std::vector<int16_t> cells(count);
     if (AllocateRows(rowCount, count, present)) {
-        for (uint16_t row = 1; row <= rowCount_; ++row)
-            if (present[row - 1])
-                write(row, rowTable_[row - 1].Cells);
+        for (uint16_t row = 1; row <= rowCount_; ++row) {
+            if (present[row - 1]) {
+                std::fill(cells.begin(), cells.end(), int16_t(0));
+                write(row, cells.data());
+                PutCells(rowTable_[row - 1], cells.data(), count);
+            }
+        }
         return;
     }
-    std::vector<int16_t> cells(count);
     for (uint16_t row = 1; row <= rowCount && row != 0; ++row) {
         if (present[row - 1]) {
             write(row, cells.data());
