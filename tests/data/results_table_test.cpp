@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 TEST(IntegerGrid, NewTableIsEmptyAndReadsZero)
@@ -170,6 +171,50 @@ TEST(IntegerGrid, FillRowsWithLeavesWhatSetValuesWould)
                 for (uint16_t j = 1; j <= count + 11; ++j)
                     EXPECT_EQ(bulk.GetValue(r, j), single.GetValue(r, j));
             }
+        }
+    }
+}
+
+// Values from 0 to 255 take a byte a cell; the first value outside widens every cell
+// written before, in pooled rows and large ones alike, without changing one.
+TEST(IntegerGrid, TheFirstValueOutsideAByteWidensEveryCellAndKeepsIt)
+{
+    for (int16_t outside : {int16_t(256), int16_t(-1), int16_t(-32768), int16_t(32767)}) {
+        for (bool byFill : {false, true}) {
+            SCOPED_TRACE(testing::Message() << outside << (byFill ? " by a fill" : " by SetValue"));
+            const uint16_t rows = 600; // several chunks of rows
+            const uint16_t count = 7;
+            auto expected = [](uint16_t r, uint16_t j) { return static_cast<int16_t>((r * 7 + j * 31) % 256); };
+            std::unique_ptr<bool[]> present(new bool[rows]);
+            for (uint16_t r = 0; r < rows; ++r)
+                present[r] = r % 5 != 3;
+            TIntegerGrid g;
+            g.FillRowsWith(rows, count, present.get(), [&](uint16_t r, int16_t *cells) {
+                for (uint16_t j = 1; j <= count; ++j)
+                    cells[j - 1] = expected(r, j);
+                if (byFill && r == rows)
+                    cells[2] = outside;
+            });
+            g.SetValue(2, 40, 200); // a large row
+            if (!byFill) {
+                EXPECT_EQ(g.CellBytes(), 1u);
+                g.SetValue(rows, 3, outside);
+            }
+            EXPECT_EQ(g.CellBytes(), 2u);
+            for (uint16_t r = 1; r <= rows; ++r)
+                for (uint16_t j = 1; j <= count; ++j) {
+                    const int16_t want = !present[r - 1] ? 0 : r == rows && j == 3 ? outside : expected(r, j);
+                    ASSERT_EQ(g.GetValue(r, j), want) << "row " << r << ", column " << j;
+                }
+            EXPECT_EQ(g.GetValue(2, 40), 200);
+            EXPECT_EQ(g.GetValue(2, 39), 0);
+            g.SetValue(2, 60, 5); // the large row grows after widening
+            EXPECT_EQ(g.GetValue(2, 40), 200);
+            EXPECT_EQ(g.GetValue(2, 60), 5);
+            g.Clear();
+            EXPECT_EQ(g.CellBytes(), 1u);
+            g.SetValue(1, 1, 255);
+            EXPECT_EQ(g.GetValue(1, 1), 255);
         }
     }
 }
