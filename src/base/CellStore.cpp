@@ -276,19 +276,22 @@ size_t TCellStore::PatternInUse()
 uint32_t TCellStore::KeepNumberText(long long value) { return KeepText(QString::number(value)); }
 uint32_t TCellStore::KeepDateText(TDateTime date) { return KeepText(DateToStr(date)); }
 
-uint32_t TCellStore::NumberCode(long long value)
+inline uint32_t TCellStore::NumberCode(long long value)
 {
     if (value < 0 || value > MaxNumber)
         return KeepNumberText(value);
     return NumberKind | static_cast<uint32_t>(value);
 }
 
-uint32_t TCellStore::DateCode(TDateTime date, size_t pattern)
+inline uint32_t TCellStore::DateCode(TDateTime date, size_t pattern)
 {
-    const double day = std::floor(date);
-    if (!(day >= FirstShortDateDay && day <= LastShortDateDay) || pattern >= datePatterns_.size())
+    // The day is floor(date): in this range, the truncation less one below a negative date.
+    if (!(date >= FirstShortDateDay && date < LastShortDateDay + 1.0) || pattern >= datePatterns_.size())
         return KeepDateText(date);
-    return DateKind | static_cast<uint32_t>(pattern) << PatternShift | static_cast<uint32_t>(static_cast<int64_t>(day) + DayOffset);
+    int64_t day = static_cast<int64_t>(date);
+    if (static_cast<double>(day) > date)
+        --day;
+    return DateKind | static_cast<uint32_t>(pattern) << PatternShift | static_cast<uint32_t>(day + DayOffset);
 }
 
 void TCellStore::SetCellDate(int col, int row, TDateTime date)
@@ -365,14 +368,27 @@ void TCellStore::TRowFill::AddRow(long long number, TDateTime date, const int16_
         return;
     const int cols = s.colCount_;
     const int row = s.rowCount_;
-    // The row's cells past its numbers stay empty.
-    s.SetCode(0, row, s.NumberCode(number));
+    TColumn *columns = s.columns_.data();
+    // A code that fits its column's width goes straight in; SetCode widens it otherwise.
+    const auto put = [&](int col, uint32_t code) {
+        TColumn &c = columns[col];
+        if (c.Width == 4 || WidthFor(code) <= c.Width)
+            StoreCode(c.Bytes.data(), c.Width, static_cast<size_t>(row), code);
+        else
+            s.SetCode(col, row, code);
+    };
+    put(0, s.NumberCode(number));
     if (cols > 1)
-        s.SetCode(1, row, s.DateCode(date, pattern_));
+        put(1, s.DateCode(date, pattern_));
+    // The row's cells past its numbers stay empty.
     count = std::max(0, std::min(count, cols - 2));
     for (int i = 0; i < count; ++i) {
         const int16_t value = values[i];
-        s.SetCode(2 + i, row, value < 0 ? s.KeepNumberText(value) : NumberKind | static_cast<uint32_t>(value));
+        TColumn &c = columns[2 + i];
+        if (c.Width == 1 && value >= 0 && value < 0xFF) // a ball, as a rule
+            c.Bytes[static_cast<size_t>(row)] = static_cast<uint8_t>(value + 1);
+        else
+            put(2 + i, value < 0 ? s.KeepNumberText(value) : NumberKind | static_cast<uint32_t>(value));
     }
     ++s.rowCount_;
 }

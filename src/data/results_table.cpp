@@ -60,7 +60,7 @@ int16_t TIntegerGrid::GetValue(uint16_t row, uint16_t column) const
     return value;
 }
 
-void TIntegerGrid::GetValues(uint16_t row, int16_t *values, uint16_t count) const
+void TIntegerGrid::ReadValues(uint16_t row, int16_t *values, uint16_t count) const
 {
     uint16_t written = 0;
     if (row >= 1 && row <= rowCount_) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 class IntegerListError : public Exception {
@@ -36,13 +37,36 @@ public:
     uint16_t ColumnCount(uint16_t row) const;
     int16_t GetValue(uint16_t row, uint16_t column) const;
     // GetValue for columns 1 to count of a row in turn, into values.
-    void GetValues(uint16_t row, int16_t *values, uint16_t count) const;
+    void GetValues(uint16_t row, int16_t *values, uint16_t count) const
+    {
+        // In line, the usual case of a loop over the draws: a pooled row of bytes that
+        // holds every column asked for.
+        if (!wide_ && row >= 1 && row <= rowCount_) {
+            const TIntegerRow &r = rowTable_[row - 1];
+            if (r.Count >= count && r.Capacity <= PooledCells && r.Capacity > 0) {
+                const uint8_t *cells = chunks_[r.Cells / ChunkCells] + r.Cells % ChunkCells;
+                if (count <= 8) { // a draw: its block holds at least eleven cells
+                    uint64_t bytes;
+                    std::memcpy(&bytes, cells, sizeof bytes);
+                    for (uint16_t j = 0; j < count; ++j, bytes >>= 8)
+                        values[j] = static_cast<uint8_t>(bytes);
+                } else {
+                    for (uint16_t j = 0; j < count; ++j)
+                        values[j] = cells[j];
+                }
+                return;
+            }
+        }
+        ReadValues(row, values, count);
+    }
     void SetValue(uint16_t row, uint16_t column, int16_t value);
     // The same as SetValue for columns 1 to count in turn, with one look-up of the row.
     void SetValues(uint16_t row, const int16_t *values, uint16_t count);
     // The same as SetValues for every row from 1 to rowCount whose present[row - 1] is set,
     // with the count values write(row, cells) puts into cells (the other rows stay
     // unwritten), on an empty table at once: the storage ends as those writes would leave it.
+    // cells is an int16_t *, or a uint8_t * where write takes one (values that are bytes),
+    // which then writes straight into the table's own cells.
     template <class WriteRow>
     void FillRowsWith(uint16_t rowCount, uint16_t count, const bool *present, WriteRow &&write);
 
@@ -56,6 +80,8 @@ private:
     // For FillRowsWith on an empty table with small rows: every present row's cells at
     // once, zeroed and counted. False where the table must be written row by row.
     bool AllocateRows(uint16_t rowCount, uint16_t count, const bool *present);
+    // GetValues for any row.
+    void ReadValues(uint16_t row, int16_t *values, uint16_t count) const;
     void EnsureCell(uint16_t row, uint16_t column);
     // Where a new block of capacity cells is (a row's Cells for that capacity).
     uint32_t AllocateCells(uint32_t capacity);
@@ -102,21 +128,63 @@ private:
 template <class WriteRow>
 void TIntegerGrid::FillRowsWith(uint16_t rowCount, uint16_t count, const bool *present, WriteRow &&write)
 {
-    std::vector<int16_t> cells(count);
-    if (AllocateRows(rowCount, count, present)) {
-        for (uint16_t row = 1; row <= rowCount_; ++row) {
+    const bool allocated = AllocateRows(rowCount, count, present);
+    if constexpr (std::is_invocable_v<WriteRow &, uint16_t, uint8_t *>) {
+        if (allocated) { // a new table keeps a byte a cell
+            for (uint16_t row = 1; row <= rowCount_; ++row)
+                if (present[row - 1])
+                    write(row, Block(rowTable_[row - 1]));
+            return;
+        }
+        std::vector<uint8_t> bytes(count);
+        std::vector<int16_t> cells(count);
+        for (uint16_t row = 1; row <= rowCount && row != 0; ++row) {
             if (present[row - 1]) {
-                std::fill(cells.begin(), cells.end(), int16_t(0));
-                write(row, cells.data());
-                PutCells(rowTable_[row - 1], cells.data(), count);
+                write(row, bytes.data());
+                std::copy(bytes.begin(), bytes.end(), cells.begin());
+                SetValues(row, cells.data(), count);
             }
         }
         return;
-    }
-    for (uint16_t row = 1; row <= rowCount && row != 0; ++row) {
-        if (present[row - 1]) {
-            write(row, cells.data());
-            SetValues(row, cells.data(), count);
+    } else {
+        if (allocated && count <= 8) {
+            // A draw's values at a time, packed into its bytes at once (the block holds eleven
+            // cells and came cleared, so the cells past count may take zeros).
+            for (uint16_t row = 1; row <= rowCount_; ++row) {
+                if (present[row - 1]) {
+                    int16_t cells[8] = {};
+                    write(row, cells);
+                    uint16_t all = 0;
+                    for (int j = 0; j < 8; ++j)
+                        all |= static_cast<uint16_t>(cells[j]);
+                    if (wide_ || all > 255) {
+                        PutCells(rowTable_[row - 1], cells, count);
+                        continue;
+                    }
+                    uint8_t packed[8];
+                    for (int j = 0; j < 8; ++j)
+                        packed[j] = static_cast<uint8_t>(cells[j]);
+                    std::memcpy(Block(rowTable_[row - 1]), packed, sizeof packed);
+                }
+            }
+            return;
+        }
+        std::vector<int16_t> cells(count);
+        if (allocated) {
+            for (uint16_t row = 1; row <= rowCount_; ++row) {
+                if (present[row - 1]) {
+                    std::fill(cells.begin(), cells.end(), int16_t(0));
+                    write(row, cells.data());
+                    PutCells(rowTable_[row - 1], cells.data(), count);
+                }
+            }
+            return;
+        }
+        for (uint16_t row = 1; row <= rowCount && row != 0; ++row) {
+            if (present[row - 1]) {
+                write(row, cells.data());
+                SetValues(row, cells.data(), count);
+            }
         }
     }
 }

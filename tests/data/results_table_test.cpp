@@ -218,3 +218,43 @@ TEST(IntegerGrid, TheFirstValueOutsideAByteWidensEveryCellAndKeepsIt)
         }
     }
 }
+
+// A fill whose values are bytes writes them straight into the cells; it leaves what the
+// same values through SetValues leave, on an empty table and on one already written.
+TEST(IntegerGrid, AFillOfBytesLeavesWhatSetValuesWould)
+{
+    for (uint16_t count : {uint16_t(7), uint16_t(30)}) {
+        for (bool refill : {false, true}) {
+            SCOPED_TRACE(testing::Message() << count << (refill ? " over a written table" : ""));
+            const uint16_t rows = 5;
+            const bool present[rows] = {true, false, true, true, false};
+            auto value = [&](uint16_t r, uint16_t j) { return static_cast<uint8_t>(r * 50 + j * 3 + 200); };
+            TIntegerGrid bulk, single;
+            if (refill) {
+                bulk.SetValue(2, 2, -9);
+                single.SetValue(2, 2, -9);
+            }
+            bulk.FillRowsWith(rows, count, present, [&](uint16_t r, uint8_t *cells) {
+                for (uint16_t j = 1; j <= count; ++j)
+                    cells[j - 1] = value(r, j);
+            });
+            for (uint16_t r = 1; r <= rows; ++r) {
+                if (!present[r - 1])
+                    continue;
+                std::vector<int16_t> values(count);
+                for (uint16_t j = 1; j <= count; ++j)
+                    values[j - 1] = value(r, j);
+                single.SetValues(r, values.data(), count);
+            }
+            ASSERT_EQ(bulk.RowCount(), single.RowCount());
+            EXPECT_EQ(bulk.RowTableSize(), single.RowTableSize());
+            EXPECT_EQ(bulk.CellBytes(), single.CellBytes());
+            for (uint16_t r = 1; r <= bulk.RowCount(); ++r) {
+                EXPECT_EQ(bulk.ColumnCount(r), single.ColumnCount(r)) << "row " << r;
+                EXPECT_EQ(bulk.Capacity(r), single.Capacity(r)) << "row " << r;
+                for (uint16_t j = 1; j <= count + 11; ++j)
+                    ASSERT_EQ(bulk.GetValue(r, j), single.GetValue(r, j)) << "row " << r << ", column " << j;
+            }
+        }
+    }
+}
