@@ -202,7 +202,7 @@ void TIntegerGrid::SetValues(uint16_t row, const int16_t *values, uint16_t count
         r.Count = count;
 }
 
-bool TIntegerGrid::AllocateRows(uint16_t rowCount, uint16_t count, const bool *present)
+bool TIntegerGrid::AllocateRows(uint16_t rowCount, uint16_t count, const bool *present, bool wide)
 {
     // The capacity SetValue would reach writing columns 1 to count in turn.
     // (column + 10 whenever a column passes the capacity: 11, 22, 33 ...).
@@ -216,6 +216,7 @@ bool TIntegerGrid::AllocateRows(uint16_t rowCount, uint16_t count, const bool *p
         --highest;
     if (highest == 0)
         return true;
+    wide_ = wide; // the table is empty: nothing to convert
     EnsureCell(static_cast<uint16_t>(highest), 1); // the row block, exactly, and the last row's cells
     for (int row = 1; row <= highest; ++row) {
         if (!present[row - 1])

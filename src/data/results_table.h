@@ -65,8 +65,8 @@ public:
     // The same as SetValues for every row from 1 to rowCount whose present[row - 1] is set,
     // with the count values write(row, cells) puts into cells (the other rows stay
     // unwritten), on an empty table at once: the storage ends as those writes would leave it.
-    // cells is an int16_t *, or a uint8_t * where write takes one (values that are bytes),
-    // which then writes straight into the table's own cells.
+    // cells is an int16_t *, or a uint8_t * where write takes one (values that are bytes).
+    // On an empty table the values go straight into the cells, which take the values' width.
     template <class WriteRow>
     void FillRowsWith(uint16_t rowCount, uint16_t count, const bool *present, WriteRow &&write);
 
@@ -78,8 +78,9 @@ public:
 
 private:
     // For FillRowsWith on an empty table with small rows: every present row's cells at
-    // once, zeroed and counted. False where the table must be written row by row.
-    bool AllocateRows(uint16_t rowCount, uint16_t count, const bool *present);
+    // once, zeroed and counted, two bytes each where wide. False where the table must be
+    // written row by row.
+    bool AllocateRows(uint16_t rowCount, uint16_t count, const bool *present, bool wide);
     // GetValues for any row.
     void ReadValues(uint16_t row, int16_t *values, uint16_t count) const;
     void EnsureCell(uint16_t row, uint16_t column);
@@ -128,61 +129,24 @@ private:
 template <class WriteRow>
 void TIntegerGrid::FillRowsWith(uint16_t rowCount, uint16_t count, const bool *present, WriteRow &&write)
 {
-    const bool allocated = AllocateRows(rowCount, count, present);
-    if constexpr (std::is_invocable_v<WriteRow &, uint16_t, uint8_t *>) {
-        if (allocated) { // a new table keeps a byte a cell
-            for (uint16_t row = 1; row <= rowCount_; ++row)
-                if (present[row - 1])
-                    write(row, Block(rowTable_[row - 1]));
-            return;
-        }
-        std::vector<uint8_t> bytes(count);
-        std::vector<int16_t> cells(count);
-        for (uint16_t row = 1; row <= rowCount && row != 0; ++row) {
-            if (present[row - 1]) {
-                write(row, bytes.data());
-                std::copy(bytes.begin(), bytes.end(), cells.begin());
-                SetValues(row, cells.data(), count);
-            }
-        }
+    constexpr bool bytes = std::is_invocable_v<WriteRow &, uint16_t, uint8_t *>;
+    using Cell = std::conditional_t<bytes, uint8_t, int16_t>;
+    // New rows take the width of the values written, which go straight into their cells.
+    if (AllocateRows(rowCount, count, present, !bytes)) {
+        for (uint16_t row = 1; row <= rowCount_; ++row)
+            if (present[row - 1])
+                write(row, reinterpret_cast<Cell *>(Block(rowTable_[row - 1])));
         return;
-    } else {
-        if (allocated && count <= 8) {
-            // A draw's values at a time, packed into its bytes at once (the block holds eleven
-            // cells and came cleared, so the cells past count may take zeros).
-            for (uint16_t row = 1; row <= rowCount_; ++row) {
-                if (present[row - 1]) {
-                    int16_t cells[8] = {};
-                    write(row, cells);
-                    uint16_t all = 0;
-                    for (int j = 0; j < 8; ++j)
-                        all |= static_cast<uint16_t>(cells[j]);
-                    if (wide_ || all > 255) {
-                        PutCells(rowTable_[row - 1], cells, count);
-                        continue;
-                    }
-                    uint8_t packed[8];
-                    for (int j = 0; j < 8; ++j)
-                        packed[j] = static_cast<uint8_t>(cells[j]);
-                    std::memcpy(Block(rowTable_[row - 1]), packed, sizeof packed);
-                }
-            }
-            return;
-        }
-        std::vector<int16_t> cells(count);
-        if (allocated) {
-            for (uint16_t row = 1; row <= rowCount_; ++row) {
-                if (present[row - 1]) {
-                    std::fill(cells.begin(), cells.end(), int16_t(0));
-                    write(row, cells.data());
-                    PutCells(rowTable_[row - 1], cells.data(), count);
-                }
-            }
-            return;
-        }
-        for (uint16_t row = 1; row <= rowCount && row != 0; ++row) {
-            if (present[row - 1]) {
-                write(row, cells.data());
+    }
+    std::vector<Cell> cells(count);
+    std::vector<int16_t> values(bytes ? count : 0);
+    for (uint16_t row = 1; row <= rowCount && row != 0; ++row) {
+        if (present[row - 1]) {
+            write(row, cells.data());
+            if constexpr (bytes) {
+                std::copy(cells.begin(), cells.end(), values.begin());
+                SetValues(row, values.data(), count);
+            } else {
                 SetValues(row, cells.data(), count);
             }
         }

@@ -176,7 +176,8 @@ TEST(IntegerGrid, FillRowsWithLeavesWhatSetValuesWould)
 }
 
 // Values from 0 to 255 take a byte a cell; the first value outside widens every cell
-// written before, in pooled rows and large ones alike, without changing one.
+// written before, in pooled rows and large ones alike, without changing one. A fill of
+// 16-bit values takes two bytes a cell from the start.
 TEST(IntegerGrid, TheFirstValueOutsideAByteWidensEveryCellAndKeepsIt)
 {
     for (int16_t outside : {int16_t(256), int16_t(-1), int16_t(-32768), int16_t(32767)}) {
@@ -184,17 +185,24 @@ TEST(IntegerGrid, TheFirstValueOutsideAByteWidensEveryCellAndKeepsIt)
             SCOPED_TRACE(testing::Message() << outside << (byFill ? " by a fill" : " by SetValue"));
             const uint16_t rows = 600; // several chunks of rows
             const uint16_t count = 7;
-            auto expected = [](uint16_t r, uint16_t j) { return static_cast<int16_t>((r * 7 + j * 31) % 256); };
+            auto expected = [](uint16_t r, uint16_t j) { return static_cast<uint8_t>((r * 7 + j * 31) % 256); };
             std::unique_ptr<bool[]> present(new bool[rows]);
             for (uint16_t r = 0; r < rows; ++r)
                 present[r] = r % 5 != 3;
             TIntegerGrid g;
-            g.FillRowsWith(rows, count, present.get(), [&](uint16_t r, int16_t *cells) {
-                for (uint16_t j = 1; j <= count; ++j)
-                    cells[j - 1] = expected(r, j);
-                if (byFill && r == rows)
-                    cells[2] = outside;
-            });
+            if (byFill) {
+                g.FillRowsWith(rows, count, present.get(), [&](uint16_t r, int16_t *cells) {
+                    for (uint16_t j = 1; j <= count; ++j)
+                        cells[j - 1] = expected(r, j);
+                    if (r == rows)
+                        cells[2] = outside;
+                });
+            } else {
+                g.FillRowsWith(rows, count, present.get(), [&](uint16_t r, uint8_t *cells) {
+                    for (uint16_t j = 1; j <= count; ++j)
+                        cells[j - 1] = expected(r, j);
+                });
+            }
             g.SetValue(2, 40, 200); // a large row
             if (!byFill) {
                 EXPECT_EQ(g.CellBytes(), 1u);
