@@ -23,7 +23,7 @@ struct TIntegerRow {
 // A growable table of 16-bit signed integers addressed by row and column from 1.
 // Reading outside what was written gives 0. While every value written is from 0 to 255
 // (a draw's balls), the cells take a byte each; the first value outside widens them all
-// to two.
+// to two, and so does a fill of 16-bit values (FillRowsWith).
 class TIntegerGrid {
 public:
     TIntegerGrid() = default;
