@@ -2,13 +2,17 @@
 # The draws' share of the program's peak resident size: the peak (VmHWM) of the program
 # started with the example results file of 9,248 draws (bench/data/LOTNUM.INI) minus the
 # peak of the same program with an empty LOTNUM.INI, each up to the first painted list
-# of the Drawn Numbers window (the start-up probe ends the program there), offscreen.
+# of the Drawn Numbers window (the start-up probe ends the program there), offscreen
+# unless PLATFORM says otherwise.
 # Runs both alternately and prints every pair and the medians.
 #   bench/measure_memory.sh [build directory, default build/release]
+# RUNS sets the number of pairs (9); PLATFORM another Qt platform than offscreen, e.g.
+#   PLATFORM=xcb DISPLAY=:1 bench/measure_memory.sh
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build/release"}
 runs=${RUNS:-9}
+platform=${PLATFORM:-offscreen}
 cmake --build "$build" --target analysis >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -19,7 +23,7 @@ cp "$root/bench/data/LOTNUM.INI" "$work/full/LOTNUM.INI"
 : >"$work/empty/LOTNUM.INI"
 
 peak() { # $1: directory; prints the peak in kB
-    QT_QPA_PLATFORM=offscreen ANALYSIS_STARTUP_PROBE=grid_numbers "$1/analysis" 2>&1 >/dev/null |
+    QT_QPA_PLATFORM=$platform ANALYSIS_STARTUP_PROBE=grid_numbers "$1/analysis" 2>&1 >/dev/null |
         sed -n 's/^startup-probe: peak resident \([0-9]*\) kB$/\1/p'
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -20,6 +20,56 @@ constexpr int PatternShift = 22;
 constexpr uint32_t DayMask = (1u << PatternShift) - 1;
 constexpr size_t MaxPatterns = 256;
 constexpr int64_t DayOffset = -int64_t(FirstShortDateDay);  // a date's day from 0
+
+// A column keeps its codes in one, two or four bytes each. In one or two bytes a code is
+// 0 for empty or 1 + n for the number n (below 255 or 65,535); four bytes hold any code.
+uint8_t WidthFor(uint32_t code)
+{
+    if (code == 0)
+        return 1;
+    if ((code & KindMask) != NumberKind)
+        return 4;
+    const uint32_t n = code & ~KindMask;
+    return n < 0xFF ? 1 : n < 0xFFFF ? 2 : 4;
+}
+
+inline uint32_t FromNarrow(uint32_t stored) { return stored == 0 ? 0 : NumberKind | (stored - 1); }
+inline uint32_t ToNarrow(uint32_t code) { return code == 0 ? 0 : (code & ~KindMask) + 1; }
+
+inline uint32_t LoadCode(const uint8_t *bytes, uint8_t width, size_t row)
+{
+    switch (width) {
+    case 1:
+        return FromNarrow(bytes[row]);
+    case 2: {
+        uint16_t v;
+        std::memcpy(&v, bytes + row * 2, 2);
+        return FromNarrow(v);
+    }
+    default: {
+        uint32_t v;
+        std::memcpy(&v, bytes + row * 4, 4);
+        return v;
+    }
+    }
+}
+
+// The code must fit the width.
+inline void StoreCode(uint8_t *bytes, uint8_t width, size_t row, uint32_t code)
+{
+    switch (width) {
+    case 1:
+        bytes[row] = static_cast<uint8_t>(ToNarrow(code));
+        break;
+    case 2: {
+        const uint16_t v = static_cast<uint16_t>(ToNarrow(code));
+        std::memcpy(bytes + row * 2, &v, 2);
+        break;
+    }
+    default:
+        std::memcpy(bytes + row * 4, &code, 4);
+    }
+}
 
 // "0000" to "9999": the text of a number below 10,000 is the end of its four digits, shared
 // by every cell that shows it.
@@ -57,7 +107,48 @@ bool CanonicalNumber(const QString &text, uint32_t &code)
 
 TCellStore::TCellStore(int colCount, int rowCount) : colCount_(std::max(colCount, 1)), rowCount_(std::max(rowCount, 1))
 {
-    cells_.resize(static_cast<size_t>(colCount_) * rowCount_);
+    columns_.resize(static_cast<size_t>(colCount_));
+    for (TColumn &c : columns_)
+        c.Bytes.assign(static_cast<size_t>(rowCount_), 0);
+}
+
+uint32_t TCellStore::Code(int col, int row) const
+{
+    const TColumn &c = columns_[static_cast<size_t>(col)];
+    return LoadCode(c.Bytes.data(), c.Width, static_cast<size_t>(row));
+}
+
+void TCellStore::SetCode(int col, int row, uint32_t code)
+{
+    TColumn &c = columns_[static_cast<size_t>(col)];
+    if (c.Width < 4) {
+        const uint8_t width = WidthFor(code);
+        if (width > c.Width)
+            Widen(c, width);
+    }
+    StoreCode(c.Bytes.data(), c.Width, static_cast<size_t>(row), code);
+}
+
+// Only the store's rows are read (a fill's rows past them are empty); every row the column
+// has room for keeps its room.
+void TCellStore::Widen(TColumn &column, uint8_t width)
+{
+    const size_t rows = column.Bytes.size() / column.Width;
+    std::vector<uint8_t> bytes(rows * width);
+    const size_t used = std::min(rows, static_cast<size_t>(rowCount_));
+    for (size_t r = 0; r < used; ++r)
+        StoreCode(bytes.data(), width, r, LoadCode(column.Bytes.data(), column.Width, r));
+    column.Bytes = std::move(bytes);
+    column.Width = width;
+}
+
+void TCellStore::ReleaseRows(const TColumn &column, int first)
+{
+    if (column.Width < 4 || texts_.empty())
+        return; // no texts in narrow codes
+    const size_t rows = column.Bytes.size() / 4;
+    for (size_t r = static_cast<size_t>(first); r < rows; ++r)
+        Release(LoadCode(column.Bytes.data(), 4, r));
 }
 
 TCellStore::~TCellStore()
@@ -116,9 +207,8 @@ void TCellStore::Release(uint32_t code)
 
 void TCellStore::Put(int col, int row, uint32_t code)
 {
-    uint32_t &cell = Code(col, row);
-    Release(cell);
-    cell = code;
+    Release(Code(col, row));
+    SetCode(col, row, code);
     Changed(row, row);
 }
 
@@ -139,9 +229,8 @@ void TCellStore::SetCell(int col, int row, QString &&text)
     if (!InStore(col, row))
         return;
     // The old text goes first, so its slot can take the new one.
-    uint32_t &cell = Code(col, row);
-    Release(cell);
-    cell = KeepText(std::move(text));
+    Release(Code(col, row));
+    SetCode(col, row, KeepText(std::move(text)));
     Changed(row, row);
 }
 
@@ -161,12 +250,10 @@ void TCellStore::SetCellNumbers(int col, int row, const int16_t *values, int cou
     if (row < 0 || row >= rowCount_ || col < 0)
         return;
     count = std::min(count, colCount_ - col);
-    uint32_t *cells = &Code(0, row);
     for (int i = 0; i < count; ++i) {
         const int16_t value = values[i];
-        uint32_t &cell = cells[col + i];
-        Release(cell);
-        cell = value < 0 ? KeepNumberText(value) : NumberKind | static_cast<uint32_t>(value);
+        Release(Code(col + i, row));
+        SetCode(col + i, row, value < 0 ? KeepNumberText(value) : NumberKind | static_cast<uint32_t>(value));
     }
     if (count > 0)
         Changed(row, row);
@@ -188,19 +275,22 @@ size_t TCellStore::PatternInUse()
 uint32_t TCellStore::KeepNumberText(long long value) { return KeepText(QString::number(value)); }
 uint32_t TCellStore::KeepDateText(TDateTime date) { return KeepText(DateToStr(date)); }
 
-uint32_t TCellStore::NumberCode(long long value)
+inline uint32_t TCellStore::NumberCode(long long value)
 {
     if (value < 0 || value > MaxNumber)
         return KeepNumberText(value);
     return NumberKind | static_cast<uint32_t>(value);
 }
 
-uint32_t TCellStore::DateCode(TDateTime date, size_t pattern)
+inline uint32_t TCellStore::DateCode(TDateTime date, size_t pattern)
 {
-    const double day = std::floor(date);
-    if (!(day >= FirstShortDateDay && day <= LastShortDateDay) || pattern >= datePatterns_.size())
+    // The day is floor(date): in this range, the truncation less one below a negative date.
+    if (!(date >= FirstShortDateDay && date < LastShortDateDay + 1.0) || pattern >= datePatterns_.size())
         return KeepDateText(date);
-    return DateKind | static_cast<uint32_t>(pattern) << PatternShift | static_cast<uint32_t>(static_cast<int64_t>(day) + DayOffset);
+    int64_t day = static_cast<int64_t>(date);
+    if (static_cast<double>(day) > date)
+        --day;
+    return DateKind | static_cast<uint32_t>(pattern) << PatternShift | static_cast<uint32_t>(day + DayOffset);
 }
 
 void TCellStore::SetCellDate(int col, int row, TDateTime date)
@@ -209,9 +299,8 @@ void TCellStore::SetCellDate(int col, int row, TDateTime date)
         return;
     const size_t pattern = PatternInUse();
     // The old text goes first, so its slot can take a new one.
-    uint32_t &cell = Code(col, row);
-    Release(cell);
-    cell = DateCode(date, pattern);
+    Release(Code(col, row));
+    SetCode(col, row, DateCode(date, pattern));
     Changed(row, row);
 }
 
@@ -220,15 +309,11 @@ void TCellStore::SetColCount(int count)
     count = std::max(count, 1);
     if (count == colCount_)
         return;
-    std::vector<uint32_t> cells(static_cast<size_t>(count) * rowCount_);
-    for (int r = 0; r < rowCount_; ++r)
-        for (int c = 0; c < colCount_; ++c) {
-            if (c < count)
-                cells[static_cast<size_t>(r) * count + c] = Code(c, r);
-            else
-                Release(Code(c, r));
-        }
-    cells_ = std::move(cells);
+    for (int c = count; c < colCount_; ++c)
+        ReleaseRows(columns_[static_cast<size_t>(c)], 0);
+    columns_.resize(static_cast<size_t>(count));
+    for (int c = colCount_; c < count; ++c)
+        columns_[static_cast<size_t>(c)].Bytes.assign(static_cast<size_t>(rowCount_), 0);
     colCount_ = count;
     if (observer_)
         observer_->ColCountChanged();
@@ -239,30 +324,35 @@ void TCellStore::SetRowCount(int count)
     count = std::max(count, 1);
     if (count == rowCount_)
         return;
-    for (size_t i = static_cast<size_t>(count) * colCount_; i < cells_.size(); ++i)
-        Release(cells_[i]);
-    cells_.resize(static_cast<size_t>(count) * colCount_);
+    for (TColumn &c : columns_) {
+        ReleaseRows(c, count);
+        c.Bytes.resize(static_cast<size_t>(count) * c.Width);
+    }
     rowCount_ = count;
     if (observer_)
         observer_->RowCountChanged();
 }
 
-// The fill appends each row's codes to an emptied table that keeps its room: no cell is
-// cleared first only to be written again, and no old code is looked at. The store holds
-// the rows written so far, so it reads consistently at every step.
+// The fill empties every column to one byte a row for all its rows and writes each row's
+// codes in turn, a column widened as its codes need: no old code is looked at. The store
+// holds the rows written so far, so it reads consistently at every step.
 TCellStore::TRowFill::TRowFill(TCellStore &store, int rowCount)
     : store_(store), rows_(std::max(rowCount, 1)), pattern_(store.PatternInUse())
 {
     store_.texts_.clear();
     store_.freeTexts_.clear();
-    store_.cells_.clear();
-    store_.cells_.reserve(static_cast<size_t>(rows_) * store_.colCount_);
+    for (TColumn &c : store_.columns_) {
+        if (c.Width != 1) {
+            c.Bytes = std::vector<uint8_t>();
+            c.Width = 1;
+        }
+        c.Bytes.assign(static_cast<size_t>(rows_), 0);
+    }
     store_.rowCount_ = 0;
 }
 
 TCellStore::TRowFill::~TRowFill()
 {
-    store_.cells_.resize(static_cast<size_t>(rows_) * store_.colCount_);
     store_.rowCount_ = rows_;
     if (store_.observer_) {
         store_.observer_->RowCountChanged();
@@ -276,17 +366,28 @@ void TCellStore::TRowFill::AddRow(long long number, TDateTime date, const int16_
     if (s.rowCount_ >= rows_)
         return;
     const int cols = s.colCount_;
-    // The row's cells past its numbers stay empty; a kept text does not move the table.
-    const size_t at = s.cells_.size();
-    s.cells_.resize(at + static_cast<size_t>(cols));
-    uint32_t *cells = s.cells_.data() + at;
-    cells[0] = s.NumberCode(number);
+    const int row = s.rowCount_;
+    TColumn *columns = s.columns_.data();
+    // A code that fits its column's width goes straight in; SetCode widens it otherwise.
+    const auto put = [&](int col, uint32_t code) {
+        TColumn &c = columns[col];
+        if (c.Width == 4 || WidthFor(code) <= c.Width)
+            StoreCode(c.Bytes.data(), c.Width, static_cast<size_t>(row), code);
+        else
+            s.SetCode(col, row, code);
+    };
+    put(0, s.NumberCode(number));
     if (cols > 1)
-        cells[1] = s.DateCode(date, pattern_);
+        put(1, s.DateCode(date, pattern_));
+    // The row's cells past its numbers stay empty.
     count = std::max(0, std::min(count, cols - 2));
     for (int i = 0; i < count; ++i) {
         const int16_t value = values[i];
-        cells[2 + i] = value < 0 ? s.KeepNumberText(value) : NumberKind | static_cast<uint32_t>(value);
+        TColumn &c = columns[2 + i];
+        if (c.Width == 1 && value >= 0 && value < 0xFF) // a ball, as a rule
+            c.Bytes[static_cast<size_t>(row)] = static_cast<uint8_t>(value + 1);
+        else
+            put(2 + i, value < 0 ? s.KeepNumberText(value) : NumberKind | static_cast<uint32_t>(value));
     }
     ++s.rowCount_;
 }
@@ -318,10 +419,9 @@ int TCellStore::RowNumbers(int firstColumn, int count, int row, uint32_t *values
     if (row < 0 || row >= rowCount_ || firstColumn < 0 || count <= 0)
         return 0;
     count = std::min(count, colCount_ - firstColumn);
-    const uint32_t *codes = cells_.data() + static_cast<size_t>(row) * colCount_ + firstColumn;
     int n = 0;
     for (; n < count; ++n) {
-        const uint32_t code = codes[n];
+        const uint32_t code = Code(firstColumn + n, row);
         if ((code & KindMask) == NumberKind)
             values[n] = code & ~KindMask;
         else if (!CellNumber(firstColumn + n, row, values[n]))

@@ -25,8 +25,10 @@ public:
 
 // A table of texts addressed by (column, row), both from 0, at least one of each. A cell
 // keeps a plain number or a date as a 32-bit code and writes its text only when asked
-// (Cells), so a list of thousands of draws costs four bytes a cell; any other text is kept
-// as it was set. One observer at a time hears of every change.
+// (Cells); any other text is kept as it was set. Each column holds its codes in the fewest
+// bytes they need (one while its cells are empty or numbers below 255, two below 65,535,
+// else four), so a list of thousands of draws costs about a byte a ball. One observer at
+// a time hears of every change.
 class TCellStore : public TCellSource {
 public:
     explicit TCellStore(int colCount = 1, int rowCount = 1);
@@ -86,9 +88,19 @@ public:
     };
 
 private:
+    // One column's codes, rowCount_ of Width bytes each (see CellStore.cpp).
+    struct TColumn {
+        uint8_t Width = 1;
+        std::vector<uint8_t> Bytes;
+    };
+
     bool InStore(int col, int row) const { return col >= 0 && col < colCount_ && row >= 0 && row < rowCount_; }
-    uint32_t &Code(int col, int row) { return cells_[static_cast<size_t>(row) * colCount_ + col]; }
-    uint32_t Code(int col, int row) const { return cells_[static_cast<size_t>(row) * colCount_ + col]; }
+    uint32_t Code(int col, int row) const;
+    // Stores a code, the column widened first where it needs more bytes; the old code is
+    // not released.
+    void SetCode(int col, int row, uint32_t code);
+    // Rewrites a column's codes in width bytes each.
+    void Widen(TColumn &column, uint8_t width);
     QString TextOf(uint32_t code) const;
     uint32_t KeepText(QString &&text);
     uint32_t KeepNumberText(long long value);
@@ -99,6 +111,8 @@ private:
     // datePatterns_.size() once it is full.
     size_t PatternInUse();
     void Release(uint32_t code);
+    // Releases the texts of a column's rows from first on.
+    void ReleaseRows(const TColumn &column, int first);
     void Put(int col, int row, uint32_t code);
     void Changed(int firstRow, int lastRow)
     {
@@ -106,7 +120,7 @@ private:
             observer_->CellsChanged(firstRow, lastRow);
     }
 
-    std::vector<uint32_t> cells_;  // row after row, colCount_ codes each (see CellStore.cpp)
+    std::vector<TColumn> columns_;
     std::vector<QString> texts_;   // the texts of the cells that hold neither number nor date
     std::vector<uint32_t> freeTexts_;
     std::vector<ShortDatePattern> datePatterns_;  // the patterns the dates were set in

@@ -217,7 +217,7 @@ void FillTable(const Scan &scan, int columns, int highest)
     const uint64_t kept = columns >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * columns)) - 1;
     constexpr uint64_t ones = ~uint64_t(0) / 255;
     const uint64_t above = ones * static_cast<uint64_t>(127 - highest);
-    DrawResults->FillRowsWith(rows, static_cast<uint16_t>(columns), present.get(), [&](uint16_t d, int16_t *cells) {
+    DrawResults->FillRowsWith(rows, static_cast<uint16_t>(columns), present.get(), [&](uint16_t d, uint8_t *cells) {
         const uint64_t packed = scan.draws[d].numbers & kept;
         if (columns == MaxBallsPerDraw) {
             for (int j = 0; j < MaxBallsPerDraw; ++j) // the usual shape, unrolled

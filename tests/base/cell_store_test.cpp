@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -166,6 +167,72 @@ TEST_F(CellStoreTest, TheRowFillLeavesTheRowsAsTheSettersDoAndIsToldOnce)
             EXPECT_EQ(store.Cells(c, r), single.Cells(c, r)) << c << ", " << r;
     EXPECT_EQ(store.TextSlots(), 4u);  // the four "-2"
     EXPECT_EQ(store.Cells(3, 0), "-2");
+}
+
+// A column takes wider codes as its cells need them (a byte for small numbers, two for
+// larger ones, four for dates, texts and the largest numbers): every cell written before
+// reads back the same, through the setters and through a fill, and a text dropped with its
+// row or column is freed.
+TEST_F(CellStoreTest, ACellKeepsItsTextAsItsColumnTakesWiderCodes)
+{
+    const struct {
+        const char *name;
+        std::function<void(TCellStore &, int row)> set;
+        QString text;
+    } cells[] = {
+        {"empty", [](TCellStore &s, int r) { s.SetCell(1, r, QString()); }, QString()},
+        {"0", [](TCellStore &s, int r) { s.SetCellNumber(1, r, 0); }, "0"},
+        {"254", [](TCellStore &s, int r) { s.SetCellNumber(1, r, 254); }, "254"},
+        {"255", [](TCellStore &s, int r) { s.SetCellNumber(1, r, 255); }, "255"},
+        {"65534", [](TCellStore &s, int r) { s.SetCellNumber(1, r, 65534); }, "65534"},
+        {"65535", [](TCellStore &s, int r) { s.SetCellNumber(1, r, 65535); }, "65535"},
+        {"a date", [](TCellStore &s, int r) { s.SetCellDate(1, r, EncodeDate(1997, 2, 5)); }, DateToStr(EncodeDate(1997, 2, 5))},
+        {"a text", [](TCellStore &s, int r) { s.SetCell(1, r, QStringLiteral("x")); }, "x"},
+        {"999999999", [](TCellStore &s, int r) { s.SetCellNumber(1, r, 999999999); }, "999999999"},
+        {"7 again", [](TCellStore &s, int r) { s.SetCellNumber(1, r, 7); }, "7"},
+    };
+    const int n = static_cast<int>(std::size(cells));
+    TCellStore s(3, n);
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(cells[i].name);
+        cells[i].set(s, i);
+        for (int r = 0; r <= i; ++r)
+            EXPECT_EQ(s.Cells(1, r), cells[r].text) << "row " << r;
+        EXPECT_TRUE(s.Cells(2, i).isEmpty());
+    }
+    uint32_t value = 0;
+    EXPECT_TRUE(s.CellNumber(1, 5, value));
+    EXPECT_EQ(value, 65535u);
+    EXPECT_EQ(s.TextSlots(), 1u);
+    s.SetRowCount(n - 3); // drops the text
+    EXPECT_EQ(s.TextSlots(), 0u);
+    s.SetRowCount(n);
+    for (int r = n - 3; r < n; ++r)
+        EXPECT_TRUE(s.Cells(1, r).isEmpty()) << r;
+    EXPECT_EQ(s.Cells(1, 6), cells[6].text);
+    s.SetCell(2, 0, QStringLiteral("y"));
+    s.SetColCount(2); // drops it
+    EXPECT_EQ(s.TextSlots(), 0u);
+    s.SetColCount(3);
+    EXPECT_TRUE(s.Cells(2, 0).isEmpty());
+    EXPECT_EQ(s.Cells(1, 4), "65534");
+
+    // A fill whose number column passes a byte and two bytes on the way, over a store whose
+    // columns were wide before.
+    const int rows = 70000;
+    const int16_t balls[] = {5, 300};
+    {
+        TCellStore::TRowFill fill(s, rows);
+        for (int r = 0; r < rows; ++r)
+            fill.AddRow(r + 1, EncodeDate(1997, 2, 5), balls, 1 + r % 2);
+    }
+    ASSERT_EQ(s.RowCount(), rows);
+    for (int r = 0; r < rows; ++r) {
+        ASSERT_EQ(s.Cells(0, r), QString::number(r + 1)) << r;
+        ASSERT_EQ(s.Cells(1, r), cells[6].text) << r;
+        ASSERT_EQ(s.Cells(2, r), "5") << r;
+    }
+    EXPECT_EQ(s.TextSlots(), 0u);
 }
 
 // Every change is told once, after it is made, with the rows it touched; what changes

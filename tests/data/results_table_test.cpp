@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 TEST(IntegerGrid, NewTableIsEmptyAndReadsZero)
@@ -169,6 +170,98 @@ TEST(IntegerGrid, FillRowsWithLeavesWhatSetValuesWould)
                 EXPECT_EQ(bulk.Capacity(r), single.Capacity(r)) << count << " row " << r;
                 for (uint16_t j = 1; j <= count + 11; ++j)
                     EXPECT_EQ(bulk.GetValue(r, j), single.GetValue(r, j));
+            }
+        }
+    }
+}
+
+// Values from 0 to 255 take a byte a cell; the first value outside widens every cell
+// written before, in pooled rows and large ones alike, without changing one. A fill of
+// 16-bit values takes two bytes a cell from the start.
+TEST(IntegerGrid, TheFirstValueOutsideAByteWidensEveryCellAndKeepsIt)
+{
+    for (int16_t outside : {int16_t(256), int16_t(-1), int16_t(-32768), int16_t(32767)}) {
+        for (bool byFill : {false, true}) {
+            SCOPED_TRACE(testing::Message() << outside << (byFill ? " by a fill" : " by SetValue"));
+            const uint16_t rows = 600; // several chunks of rows
+            const uint16_t count = 7;
+            auto expected = [](uint16_t r, uint16_t j) { return static_cast<uint8_t>((r * 7 + j * 31) % 256); };
+            std::unique_ptr<bool[]> present(new bool[rows]);
+            for (uint16_t r = 0; r < rows; ++r)
+                present[r] = r % 5 != 3;
+            TIntegerGrid g;
+            if (byFill) {
+                g.FillRowsWith(rows, count, present.get(), [&](uint16_t r, int16_t *cells) {
+                    for (uint16_t j = 1; j <= count; ++j)
+                        cells[j - 1] = expected(r, j);
+                    if (r == rows)
+                        cells[2] = outside;
+                });
+            } else {
+                g.FillRowsWith(rows, count, present.get(), [&](uint16_t r, uint8_t *cells) {
+                    for (uint16_t j = 1; j <= count; ++j)
+                        cells[j - 1] = expected(r, j);
+                });
+            }
+            g.SetValue(2, 40, 200); // a large row
+            if (!byFill) {
+                EXPECT_EQ(g.CellBytes(), 1u);
+                g.SetValue(rows, 3, outside);
+            }
+            EXPECT_EQ(g.CellBytes(), 2u);
+            for (uint16_t r = 1; r <= rows; ++r)
+                for (uint16_t j = 1; j <= count; ++j) {
+                    const int16_t want = !present[r - 1] ? 0 : r == rows && j == 3 ? outside : expected(r, j);
+                    ASSERT_EQ(g.GetValue(r, j), want) << "row " << r << ", column " << j;
+                }
+            EXPECT_EQ(g.GetValue(2, 40), 200);
+            EXPECT_EQ(g.GetValue(2, 39), 0);
+            g.SetValue(2, 60, 5); // the large row grows after widening
+            EXPECT_EQ(g.GetValue(2, 40), 200);
+            EXPECT_EQ(g.GetValue(2, 60), 5);
+            g.Clear();
+            EXPECT_EQ(g.CellBytes(), 1u);
+            g.SetValue(1, 1, 255);
+            EXPECT_EQ(g.GetValue(1, 1), 255);
+        }
+    }
+}
+
+// A fill whose values are bytes writes them straight into the cells; it leaves what the
+// same values through SetValues leave, on an empty table and on one already written.
+TEST(IntegerGrid, AFillOfBytesLeavesWhatSetValuesWould)
+{
+    for (uint16_t count : {uint16_t(7), uint16_t(30)}) {
+        for (bool refill : {false, true}) {
+            SCOPED_TRACE(testing::Message() << count << (refill ? " over a written table" : ""));
+            const uint16_t rows = 5;
+            const bool present[rows] = {true, false, true, true, false};
+            auto value = [&](uint16_t r, uint16_t j) { return static_cast<uint8_t>(r * 50 + j * 3 + 200); };
+            TIntegerGrid bulk, single;
+            if (refill) {
+                bulk.SetValue(2, 2, -9);
+                single.SetValue(2, 2, -9);
+            }
+            bulk.FillRowsWith(rows, count, present, [&](uint16_t r, uint8_t *cells) {
+                for (uint16_t j = 1; j <= count; ++j)
+                    cells[j - 1] = value(r, j);
+            });
+            for (uint16_t r = 1; r <= rows; ++r) {
+                if (!present[r - 1])
+                    continue;
+                std::vector<int16_t> values(count);
+                for (uint16_t j = 1; j <= count; ++j)
+                    values[j - 1] = value(r, j);
+                single.SetValues(r, values.data(), count);
+            }
+            ASSERT_EQ(bulk.RowCount(), single.RowCount());
+            EXPECT_EQ(bulk.RowTableSize(), single.RowTableSize());
+            EXPECT_EQ(bulk.CellBytes(), single.CellBytes());
+            for (uint16_t r = 1; r <= bulk.RowCount(); ++r) {
+                EXPECT_EQ(bulk.ColumnCount(r), single.ColumnCount(r)) << "row " << r;
+                EXPECT_EQ(bulk.Capacity(r), single.Capacity(r)) << "row " << r;
+                for (uint16_t j = 1; j <= count + 11; ++j)
+                    ASSERT_EQ(bulk.GetValue(r, j), single.GetValue(r, j)) << "row " << r << ", column " << j;
             }
         }
     }
