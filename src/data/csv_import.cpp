@@ -49,8 +49,9 @@ int SpaceOrTab(unsigned char c) { return c == ' ' || c == '\t'; }
 
 struct ParseState {
     TCsvTable *table = nullptr;
-    bool latin1 = false;
+    bool latin1 = false;  // Latin-1, or ASCII (read alike as either, Latin-1 the cheaper)
     QStringList fields;
+    qsizetype width = 0;  // the last row's fields: the next row's room
     int line = 0;         // the line being fed
     int rowStart = 0;     // where the open row began
     bool inRow = false;
@@ -67,14 +68,17 @@ void OnField(void *text, size_t length, void *data)
 void OnRow(int, void *data)
 {
     auto *s = static_cast<ParseState *>(data);
+    s->width = s->fields.size();
     s->table->Rows.push_back(TCsvRow{s->inRow ? s->rowStart : s->line, std::move(s->fields)});
     s->fields = QStringList();
+    s->fields.reserve(s->width);
     s->inRow = false;
 }
 
 struct TextBytes {
     QByteArray bytes;
     bool latin1 = false;
+    bool ascii = false;   // no byte above 127: UTF-8 and Latin-1 read the same
 };
 
 // The file's bytes as UTF-8 (or Latin-1 where they are no UTF-8), checked to be text.
@@ -95,14 +99,19 @@ TextBytes PrepareText(const QByteArray &raw)
     // A final Ctrl+Z is an old end-of-file mark.
     if (t.bytes.endsWith('\x1A'))
         t.bytes.chop(1);
+    unsigned char high = 0;
     for (const char c : std::as_const(t.bytes)) {
         const auto u = static_cast<unsigned char>(c);
+        high |= u;
         if (u < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f')
             throw ECsvError(QStringLiteral("The file holds binary data, not text: it is not a list of draws."));
     }
-    QStringDecoder utf8(QStringConverter::Utf8);
-    const QString decoded = utf8.decode(t.bytes);
-    t.latin1 = utf8.hasError();
+    t.ascii = high < 0x80;
+    if (!t.ascii) {
+        QStringDecoder utf8(QStringConverter::Utf8);
+        const QString decoded = utf8.decode(t.bytes);
+        t.latin1 = utf8.hasError();
+    }
     return t;
 }
 
@@ -122,7 +131,7 @@ bool Parse(const TextBytes &text, char delimiter, TCsvTable &table, int maxLines
 
     ParseState state;
     state.table = &table;
-    state.latin1 = text.latin1;
+    state.latin1 = text.latin1 || text.ascii;
     const char *data = text.bytes.constData();
     const char *end = data + text.bytes.size();
     const char *p = data;
@@ -206,9 +215,18 @@ bool AllDigits(QStringView s)
     return true;
 }
 
+// The value of a few ASCII digits (AllDigits checked), without the locale's number parser.
+int DigitsValue(QStringView digits)
+{
+    int value = 0;
+    for (const QChar c : digits)
+        value = value * 10 + (c.unicode() - u'0');
+    return value;
+}
+
 int YearOf(QStringView digits)
 {
-    const int value = digits.toInt();
+    const int value = DigitsValue(digits);
     if (digits.size() <= 2)
         return WindowedYear(value);
     return digits.size() == 4 ? value : -1;
@@ -268,6 +286,99 @@ bool ReadWordDate(const QString &text, TDateTime &date)
     return month && day && year > 0 && TryEncodeDate(year, month, day, date);
 }
 
+char AsciiLower(char16_t c)
+{
+    return static_cast<char>(c >= u'A' && c <= u'Z' ? c - u'A' + 'a' : c);
+}
+
+// Whether the ASCII word, in any case, begins the lower-case name.
+bool BeginsName(QStringView word, const char *name)
+{
+    for (const QChar c : word) {
+        if (*name == 0 || AsciiLower(c.unicode()) != *name)
+            return false;
+        ++name;
+    }
+    return true;
+}
+
+// MonthOfName, IsDayName and DayOf for a word of ASCII letters and digits, without a string made.
+int AsciiMonthOfName(QStringView w)
+{
+    if (w.size() < 3)
+        return 0;
+    for (int m = 0; m < 12; ++m)
+        if (BeginsName(w, MonthNames[m]) || (m == 8 && w.size() == 4 && BeginsName(w, "sept")))
+            return m + 1;
+    return 0;
+}
+
+bool AsciiIsDayName(QStringView w)
+{
+    static const char *const lower[7] = {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
+    if (w.size() < 3)
+        return false;
+    for (const char *day : lower)
+        if (BeginsName(w, day))
+            return true;
+    return false;
+}
+
+int AsciiDayOf(QStringView w)
+{
+    if (w.size() >= 2) {
+        const char a = AsciiLower(w[w.size() - 2].unicode()), b = AsciiLower(w[w.size() - 1].unicode());
+        if ((a == 's' && b == 't') || (a == 'n' && b == 'd') || (a == 'r' && b == 'd') || (a == 't' && b == 'h'))
+            w.chop(2);
+    }
+    return AllDigits(w) && w.size() <= 2 ? DigitsValue(w) : 0;
+}
+
+// ReadWordDate for a date written in ASCII, the usual case, split into views of its words
+// rather than strings; any other goes the general way.
+bool ReadWordDate(QStringView text, TDateTime &date)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return ReadWordDate(text.toString(), date);
+    const auto isWordChar = [](char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    std::array<QStringView, 4> words;
+    int count = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        if (!isWordChar(text[i].unicode())) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < n && isWordChar(text[end].unicode()))
+            ++end;
+        if (count == 4)
+            return false;   // five words or more: three at most once a day name goes
+        words[static_cast<size_t>(count++)] = text.mid(i, end - i);
+        i = end;
+    }
+    int first = 0;
+    if (count > 0 && AsciiIsDayName(words[0]) && !AsciiMonthOfName(words[0]))
+        first = 1;
+    if (count - first != 3)
+        return false;
+    const QStringView w0 = words[static_cast<size_t>(first)], w1 = words[static_cast<size_t>(first + 1)],
+                      w2 = words[static_cast<size_t>(first + 2)];
+    int day = 0, month = 0, year = -1;
+    if ((month = AsciiMonthOfName(w1)) != 0) {          // 18 Dec 2024
+        day = AsciiDayOf(w0);
+        year = AllDigits(w2) ? YearOf(w2) : -1;
+    } else if ((month = AsciiMonthOfName(w0)) != 0) {   // Dec 18, 2024
+        day = AsciiDayOf(w1);
+        year = AllDigits(w2) ? YearOf(w2) : -1;
+    } else if (AllDigits(w0) && w0.size() == 4 && (month = AsciiMonthOfName(w1)) != 0) {
+        year = DigitsValue(w0);
+        day = AsciiDayOf(w2);
+    }
+    return month && day && year > 0 && TryEncodeDate(year, month, day, date);
+}
+
 bool ReadNumericDate(QStringView text, TDateOrder order, TDateTime &date)
 {
     QChar separator;
@@ -281,20 +392,23 @@ bool ReadNumericDate(QStringView text, TDateOrder order, TDateTime &date)
         // 20150103: year, month and day without separators, as some downloads write them.
         if (text.size() != 8 || !AllDigits(text))
             return false;
-        const int year = text.left(4).toInt();
-        return year >= 1900 && year <= 2099 && TryEncodeDate(year, text.mid(4, 2).toInt(), text.mid(6, 2).toInt(), date);
+        const int year = DigitsValue(text.left(4));
+        return year >= 1900 && year <= 2099 && TryEncodeDate(year, DigitsValue(text.mid(4, 2)), DigitsValue(text.mid(6, 2)), date);
     }
-    const QList<QStringView> parts = text.split(separator);
-    if (parts.size() != 3)
+    // Three parts between the separators, split without a list made.
+    const qsizetype a = text.indexOf(separator);
+    const qsizetype b = text.indexOf(separator, a + 1);
+    if (b < 0 || text.indexOf(separator, b + 1) >= 0)
         return false;
+    const std::array<QStringView, 3> parts = {text.left(a), text.mid(a + 1, b - a - 1), text.mid(b + 1)};
     for (const QStringView part : parts)
         if (!AllDigits(part) || part.size() > 4)
             return false;
     int year, month, day;
     if (parts[0].size() == 4) {
-        year = parts[0].toInt();
-        month = parts[1].toInt();
-        day = parts[2].toInt();
+        year = DigitsValue(parts[0]);
+        month = DigitsValue(parts[1]);
+        day = DigitsValue(parts[2]);
         if (parts[1].size() > 2 || parts[2].size() > 2)
             return false;
     } else {
@@ -308,8 +422,8 @@ bool ReadNumericDate(QStringView text, TDateOrder order, TDateTime &date)
         if (d.size() > 2 || m.size() > 2)
             return false;
         year = YearOf(y);
-        month = m.toInt();
-        day = d.toInt();
+        month = DigitsValue(m);
+        day = DigitsValue(d);
     }
     return year > 0 && TryEncodeDate(year, month, day, date);
 }
@@ -345,7 +459,7 @@ std::optional<int> BallOf(QStringView text)
     const QStringView t = text.trimmed();
     if (!AllDigits(t) || t.size() > 4)
         return std::nullopt;
-    return t.toInt();
+    return DigitsValue(t);
 }
 
 // What a column's heading says it holds.
@@ -420,8 +534,8 @@ template <class Reject>
 bool ReadRowDate(const TCsvRow &row, const QString &dateText, TDateOrder order, TDateTime &date, Reject &&reject)
 {
     bool empty = true;
-    for (const QString &f : row.Fields)
-        empty = empty && f.trimmed().isEmpty();
+    for (qsizetype i = 0; i < row.Fields.size() && empty; ++i)
+        empty = QStringView(row.Fields[i]).trimmed().isEmpty();
     if (empty)
         return false;
     if (dateText.isEmpty()) {
@@ -580,7 +694,7 @@ bool ReadDate(QStringView text, TDateOrder order, TDateTime &date)
     bool letters = false;
     for (const QChar c : t)
         letters = letters || c.isLetter();
-    return letters ? ReadWordDate(t.toString(), date) : ReadNumericDate(t, order, date);
+    return letters ? ReadWordDate(t, date) : ReadNumericDate(t, order, date);
 }
 
 TDateOrder DetectDateOrder(const TCsvTable &table, int dateColumn, int firstRow)
@@ -755,7 +869,9 @@ TCsvDraws ReadDefaultDraws(const TCsvTable &table, const TCsvColumns &columns, i
         result.NoBonusColumn = true;   // nothing rather than draws without their bonus
         return result;
     }
-    std::map<int, int> lineOfDraw;
+    // The line each draw was read from, by draw (the calendar's draws are few and dense).
+    std::vector<int> lineOfDraw(static_cast<size_t>(std::max(calendar.LastDraw(), 0)) + 1, 0);
+    std::map<int, int> lineOfOtherDraw;
     const TDateTime firstDraw = FromQDate(calendar.DateOfDraw(1));
     const TDateTime lastDraw = FromQDate(calendar.DateOfDraw(calendar.LastDraw()));
     const TDateTime firstTwiceWeekly = FromQDate(calendar.DateOfDraw(LastWeeklyDraw + 1));
@@ -792,12 +908,18 @@ TCsvDraws ReadDefaultDraws(const TCsvTable &table, const TCsvColumns &columns, i
         const auto draw = static_cast<int16_t>(drawOn);
 
         std::vector<int16_t> numbers;
+        numbers.reserve(static_cast<size_t>(std::max(perDraw, 0)));
         QString fault;
         for (int i = 0; i < perDraw && fault.isEmpty(); ++i) {
-            const QString ball = i == perDraw - 1 ? QStringLiteral("the bonus ball") : QStringLiteral("ball %1").arg(i + 1);
             const int col = i < static_cast<int>(columns.NumberColumns.size()) ? columns.NumberColumns[static_cast<size_t>(i)] : -1;
-            const QString text = FieldOf(row, col);
+            const QStringView text = col >= 0 && col < row.Fields.size() ? QStringView(row.Fields[col]).trimmed() : QStringView();
             const std::optional<int> v = BallOf(text);
+            if (v && *v >= 1 && *v <= highest && std::find(numbers.begin(), numbers.end(), *v) == numbers.end()) {
+                numbers.push_back(static_cast<int16_t>(*v));
+                continue;
+            }
+            // Named only for the reason of a row rejected.
+            const QString ball = i == perDraw - 1 ? QStringLiteral("the bonus ball") : QStringLiteral("ball %1").arg(i + 1);
             if (text.isEmpty())
                 fault = QStringLiteral("%1 is missing").arg(ball);
             else if (!v)
@@ -813,9 +935,22 @@ TCsvDraws ReadDefaultDraws(const TCsvTable &table, const TCsvColumns &columns, i
             reject(fault);
             continue;
         }
-        const auto [at, added] = lineOfDraw.emplace(draw, row.Line);
-        if (!added) {
-            reject(QStringLiteral("draw %1 (%2) is already on line %3").arg(draw).arg(dateText).arg(at->second));
+        int *seenOn = nullptr;
+        if (draw >= 0 && static_cast<size_t>(draw) < lineOfDraw.size()) {
+            seenOn = &lineOfDraw[static_cast<size_t>(draw)];
+            if (*seenOn == 0)
+                *seenOn = row.Line;
+            else
+                seenOn = nullptr;
+        } else {
+            const auto [at, added] = lineOfOtherDraw.emplace(draw, row.Line);
+            if (added)
+                seenOn = &at->second;
+        }
+        if (!seenOn) {
+            const int first = draw >= 0 && static_cast<size_t>(draw) < lineOfDraw.size() ? lineOfDraw[static_cast<size_t>(draw)]
+                                                                                          : lineOfOtherDraw[draw];
+            reject(QStringLiteral("draw %1 (%2) is already on line %3").arg(draw).arg(dateText).arg(first));
             continue;
         }
         if (numbers.size() > 1)
@@ -859,9 +994,11 @@ TImportPlan Classify(const TCsvDraws &draws, const TCellSource &held, int heldDr
             continue;
         }
         std::vector<int16_t> numbers;
+        numbers.reserve(static_cast<size_t>(std::max(values, 0)));
         bool any = false;
         for (int j = 0; j < values; ++j) {
-            const int v = StrToIntDef(held.CellText(j + 2, d.Draw - 1).trimmed(), 0);
+            const QString cell = held.CellText(j + 2, d.Draw - 1);
+            const int v = StrToIntDef(QStringView(cell).trimmed(), 0);
             numbers.push_back(static_cast<int16_t>(v));
             any = any || v != 0;
         }

@@ -101,8 +101,9 @@ void SetUpTable(QTableView *t, const char *name)
 QTableView *MakeView(QWidget *parent, const char *name, TTextRows *rows)
 {
     auto *t = new QTableView(parent);
-    t->setModel(rows);
+    // Set up before the model comes: the rows' heights are set once, as the header makes them.
     SetUpTable(t, name);
+    t->setModel(rows);
     return t;
 }
 
