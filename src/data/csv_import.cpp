@@ -45,7 +45,6 @@ bool IsBlank(const char *begin, const char *end, char delimiter)
 
 // Blanks around unquoted fields: spaces, and tabs unless they delimit.
 int SpaceOnly(unsigned char c) { return c == ' '; }
-int SpaceOrTab(unsigned char c) { return c == ' ' || c == '\t'; }
 
 struct ParseState {
     TCsvTable *table = nullptr;
@@ -55,6 +54,8 @@ struct ParseState {
     int line = 0;         // the line being fed
     int rowStart = 0;     // where the open row began
     bool inRow = false;
+    bool store = false;   // the fields go into the table's FieldText, not into strings of their own
+    size_t rowFirst = 0;  // the open row's first span
 };
 
 void OnField(void *text, size_t length, void *data)
@@ -62,12 +63,29 @@ void OnField(void *text, size_t length, void *data)
     auto *s = static_cast<ParseState *>(data);
     const char *p = static_cast<const char *>(text);
     const auto n = static_cast<qsizetype>(length);
+    if (s->store) {
+        QString &all = s->table->FieldText;
+        const qsizetype start = all.size();
+        if (p && s->latin1)
+            all.append(QLatin1StringView(p, n));
+        else if (p)
+            all.append(QString::fromUtf8(p, n));
+        s->table->FieldSpans.push_back(TCsvTable::TSpan{start, all.size() - start});
+        return;
+    }
     s->fields.append(p ? (s->latin1 ? QString::fromLatin1(p, n) : QString::fromUtf8(p, n)) : QString());
 }
 
 void OnRow(int, void *data)
 {
     auto *s = static_cast<ParseState *>(data);
+    if (s->store) {
+        s->table->Rows.push_back(TCsvRow{s->inRow ? s->rowStart : s->line, QStringList()});
+        s->table->RowFields.push_back(s->rowFirst);
+        s->rowFirst = s->table->FieldSpans.size();
+        s->inRow = false;
+        return;
+    }
     s->width = s->fields.size();
     s->table->Rows.push_back(TCsvRow{s->inRow ? s->rowStart : s->line, std::move(s->fields)});
     s->fields = QStringList();
@@ -118,20 +136,28 @@ TextBytes PrepareText(const QByteArray &raw)
 // Parses the text with one delimiter; maxLines > 0 stops after that many lines and
 // returns false, instead of raising, where the sample cannot be parsed with it.
 // Progress is told every few thousand lines.
-bool Parse(const TextBytes &text, char delimiter, TCsvTable &table, int maxLines, const TCsvProgress &progress)
+bool Parse(const TextBytes &text, char delimiter, TCsvTable &table, int maxLines, const TCsvProgress &progress, bool store = false)
 {
     table.Delimiter = delimiter;
     table.Rows.clear();
+    table.FieldText.clear();
+    table.FieldSpans.clear();
+    table.RowFields.clear();
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT_FINI) != 0)
         throw ECsvError(QStringLiteral("Not enough memory to read the file."));
     const auto freeParser = qScopeGuard([&parser] { csv_free(&parser); });
     csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
-    csv_set_space_func(&parser, delimiter == '\t' ? SpaceOnly : SpaceOrTab);
+    // libcsv's own blanks are spaces and tabs; a tab that delimits is none.
+    if (delimiter == '\t')
+        csv_set_space_func(&parser, SpaceOnly);
 
     ParseState state;
     state.table = &table;
     state.latin1 = text.latin1 || text.ascii;
+    state.store = store;
+    if (store)
+        table.FieldText.reserve(text.bytes.size());
     const char *data = text.bytes.constData();
     const char *end = data + text.bytes.size();
     const char *p = data;
@@ -434,11 +460,14 @@ bool ReadsAsDate(QStringView text)
     return ReadDate(text, TDateOrder::DMY, d) || ReadDate(text, TDateOrder::MDY, d) || ReadDate(text, TDateOrder::YMD, d);
 }
 
+// The day of a date as DecodeDate reads it, from its day number without a year, month and day between.
 QDate ToQDate(TDateTime date)
 {
-    int year = 0, month = 0, day = 0;
-    DecodeDate(date, year, month, day);
-    return QDate(year, month, day);
+    static const qint64 dayZero = QDate(1899, 12, 30).toJulianDay();
+    const double day = std::floor(date);
+    if (!(std::fabs(day) < 1e15))
+        return QDate();
+    return QDate::fromJulianDay(dayZero + static_cast<qint64>(day));
 }
 
 TDateTime FromQDate(QDate date)
@@ -528,14 +557,64 @@ QString FieldOf(const TCsvRow &row, int column)
     return column >= 0 && column < row.Fields.size() ? row.Fields[column].trimmed() : QString();
 }
 
+// The draws in draw order (each draw is read once), the rejected rows in line order. A file
+// newest first is reversed rather than sorted.
+void SortDraws(TCsvDraws &result)
+{
+    const auto byDraw = [](const TImportedDraw &a, const TImportedDraw &b) { return a.Draw < b.Draw; };
+    const auto byDrawDown = [](const TImportedDraw &a, const TImportedDraw &b) { return a.Draw > b.Draw; };
+    if (std::is_sorted(result.Draws.begin(), result.Draws.end(), byDrawDown))
+        std::reverse(result.Draws.begin(), result.Draws.end());
+    else
+        std::sort(result.Draws.begin(), result.Draws.end(), byDraw);
+    std::sort(result.Rejected.begin(), result.Rejected.end(), [](const TRejectedRow &a, const TRejectedRow &b) { return a.Line < b.Line; });
+}
+
+// A data row as the draws are read from it: its Fields, or for a table read by
+// ReadCsvForImport its spans of the table's FieldText.
+class TRowView {
+public:
+    TRowView(const TCsvTable &table, size_t r) : table_(table), r_(r), Line(table.Rows[r].Line) {}
+    int Size() const
+    {
+        return table_.Sampled() ? static_cast<int>(table_.RowFields[r_ + 1] - table_.RowFields[r_])
+                                : static_cast<int>(table_.Rows[r_].Fields.size());
+    }
+    // The field as read, empty outside the row.
+    QStringView At(int column) const
+    {
+        if (column < 0 || column >= Size())
+            return {};
+        if (!table_.Sampled())
+            return table_.Rows[r_].Fields[column];
+        const TCsvTable::TSpan &f = table_.FieldSpans[table_.RowFields[r_] + static_cast<size_t>(column)];
+        return QStringView(table_.FieldText).mid(f.Start, f.Length);
+    }
+
+private:
+    const TCsvTable &table_;
+    size_t r_;
+
+public:
+    const int Line;
+};
+
+// The field without the blanks around it, as FieldOf gives it (most fields have none).
+inline QStringView FieldOf(const TRowView &row, int column)
+{
+    const QStringView f = row.At(column);
+    const auto plain = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7F; };
+    return f.isEmpty() || (plain(f.front()) && plain(f.back())) ? f : f.trimmed();
+}
+
 // A row's date, read from its date field: false for a row of blank fields (skipped) and for a
 // row whose date is missing or unreadable (rejected, saying why).
 template <class Reject>
-bool ReadRowDate(const TCsvRow &row, const QString &dateText, TDateOrder order, TDateTime &date, Reject &&reject)
+bool ReadRowDate(const TRowView &row, QStringView dateText, TDateOrder order, TDateTime &date, Reject &&reject)
 {
     bool empty = true;
-    for (qsizetype i = 0; i < row.Fields.size() && empty; ++i)
-        empty = QStringView(row.Fields[i]).trimmed().isEmpty();
+    for (int i = 0; i < row.Size() && empty; ++i)
+        empty = row.At(i).trimmed().isEmpty();
     if (empty)
         return false;
     if (dateText.isEmpty()) {
@@ -633,7 +712,9 @@ void SplitNumberLists(TCsvTable &table)
 
 } // namespace
 
-TCsvTable ReadCsv(const QByteArray &bytes, const TCsvProgress &progress)
+namespace {
+
+TCsvTable ReadTable(const QByteArray &bytes, const TCsvProgress &progress, bool forImport)
 {
     if (bytes.size() > MaxCsvFileSize)
         throw ECsvError(QStringLiteral("The file is larger than %1 MB: it is not a list of draws.").arg(MaxCsvFileSize / (1024 * 1024)));
@@ -679,11 +760,56 @@ TCsvTable ReadCsv(const QByteArray &bytes, const TCsvProgress &progress)
         }
     }
     TCsvTable table;
-    Parse(text, best, table, 0, progress);
+    Parse(text, best, table, 0, progress, forImport);
     if (table.Rows.empty())
         throw ECsvError(QStringLiteral("The file is empty: it holds no draws."));
+    if (forImport) {
+        const size_t n = table.Rows.size();
+        table.RowFields.push_back(table.FieldSpans.size());
+        auto field = [&](const TCsvTable::TSpan &f) { return QStringView(table.FieldText).mid(f.Start, f.Length); };
+        auto fill = [&](size_t r) {
+            QStringList fields;
+            fields.reserve(static_cast<qsizetype>(table.RowFields[r + 1] - table.RowFields[r]));
+            for (size_t i = table.RowFields[r]; i < table.RowFields[r + 1]; ++i)
+                fields.append(field(table.FieldSpans[i]).toString());
+            table.Rows[r].Fields = std::move(fields);
+        };
+        // Number lists are split where the first 200 rows' fields (past the first, which may be
+        // a header) have blanks inside: such a file is read whole into strings, as ReadCsv reads it.
+        bool blanks = false;
+        const size_t sampleEnd = std::min<size_t>(n, 200);
+        for (size_t r = sampleEnd > 1 ? 1 : 0; r < sampleEnd && !blanks; ++r)
+            for (size_t i = table.RowFields[r]; i < table.RowFields[r + 1] && !blanks; ++i) {
+                const QStringView f = field(table.FieldSpans[i]).trimmed();
+                blanks = f.contains(QLatin1Char(' ')) || f.contains(QLatin1Char('\t'));
+            }
+        if (!blanks) {
+            for (size_t r = 0; r < std::min(n, CsvSampledRows); ++r)
+                fill(r);
+            for (size_t r = std::max(CsvSampledRows, n > CsvSampledRows ? n - CsvSampledRows : 0); r < n; ++r)
+                fill(r);
+            return table;
+        }
+        for (size_t r = 0; r < n; ++r)
+            fill(r);
+        table.FieldText = QString();
+        table.FieldSpans = {};
+        table.RowFields = {};
+    }
     SplitNumberLists(table);
     return table;
+}
+
+} // namespace
+
+TCsvTable ReadCsv(const QByteArray &bytes, const TCsvProgress &progress)
+{
+    return ReadTable(bytes, progress, false);
+}
+
+TCsvTable ReadCsvForImport(const QByteArray &bytes, const TCsvProgress &progress)
+{
+    return ReadTable(bytes, progress, true);
 }
 
 bool ReadDate(QStringView text, TDateOrder order, TDateTime &date)
@@ -876,12 +1002,13 @@ TCsvDraws ReadDefaultDraws(const TCsvTable &table, const TCsvColumns &columns, i
     const TDateTime lastDraw = FromQDate(calendar.DateOfDraw(calendar.LastDraw()));
     const TDateTime firstTwiceWeekly = FromQDate(calendar.DateOfDraw(LastWeeklyDraw + 1));
     const auto total = static_cast<qint64>(table.Rows.size());
+    result.Draws.reserve(table.Rows.size());
     for (size_t r = columns.HasHeader ? 1 : 0; r < table.Rows.size(); ++r) {
         if (progress && r % 4096 == 0)
             progress(static_cast<qint64>(r), total);
-        const TCsvRow &row = table.Rows[r];
+        const TRowView row(table, r);
         auto reject = [&](const QString &reason) { result.Rejected.push_back(TRejectedRow{row.Line, reason}); };
-        const QString dateText = FieldOf(row, columns.DateColumn);
+        const QStringView dateText = FieldOf(row, columns.DateColumn);
         TDateTime date = 0;
         if (!ReadRowDate(row, dateText, columns.DateOrder, date, reject))
             continue;
@@ -912,7 +1039,7 @@ TCsvDraws ReadDefaultDraws(const TCsvTable &table, const TCsvColumns &columns, i
         QString fault;
         for (int i = 0; i < perDraw && fault.isEmpty(); ++i) {
             const int col = i < static_cast<int>(columns.NumberColumns.size()) ? columns.NumberColumns[static_cast<size_t>(i)] : -1;
-            const QStringView text = col >= 0 && col < row.Fields.size() ? QStringView(row.Fields[col]).trimmed() : QStringView();
+            const QStringView text = FieldOf(row, col);
             const std::optional<int> v = BallOf(text);
             if (v && *v >= 1 && *v <= highest && std::find(numbers.begin(), numbers.end(), *v) == numbers.end()) {
                 numbers.push_back(static_cast<int16_t>(*v));
@@ -955,10 +1082,9 @@ TCsvDraws ReadDefaultDraws(const TCsvTable &table, const TCsvColumns &columns, i
         }
         if (numbers.size() > 1)
             std::sort(numbers.begin(), numbers.end() - 1);
-        result.Draws.push_back(TImportedDraw{row.Line, draw, dateText, std::move(numbers)});
+        result.Draws.push_back(TImportedDraw{row.Line, draw, dateText.toString(), std::move(numbers)});
     }
-    std::sort(result.Draws.begin(), result.Draws.end(), [](const TImportedDraw &a, const TImportedDraw &b) { return a.Draw < b.Draw; });
-    std::sort(result.Rejected.begin(), result.Rejected.end(), [](const TRejectedRow &a, const TRejectedRow &b) { return a.Line < b.Line; });
+    SortDraws(result);
     if (progress)
         progress(total, total);
     return result;
@@ -1155,10 +1281,15 @@ bool SamePool(const TExtraNumber &a, const TExtraNumber &b)
 }
 
 // "-" or "--": what archives write where a draw has no such number (a Zusatzzahl after 2013).
-bool IsDash(const QString &text)
+// (The text is trimmed: no line end follows it.)
+bool IsDash(QStringView text)
 {
-    static const QRegularExpression dashes(QStringLiteral("^[-\u2013\u2014]{1,2}$"));
-    return text.contains(dashes);
+    if (text.isEmpty() || text.size() > 2)
+        return false;
+    for (const QChar c : text)
+        if (c != u'-' && c != u'\u2013' && c != u'\u2014')
+            return false;
+    return true;
 }
 
 // The era of a draw's date; the first for a date before it.
@@ -1489,9 +1620,9 @@ TCsvDraws ReadGameDraws(const TCsvTable &table, const TCsvColumns &columns, cons
     for (size_t r = columns.HasHeader ? 1 : 0; r < table.Rows.size(); ++r) {
         if (progress && r % 4096 == 0)
             progress(static_cast<qint64>(r), total);
-        const TCsvRow &row = table.Rows[r];
+        const TRowView row(table, r);
         auto reject = [&](const QString &reason) { result.Rejected.push_back(TRejectedRow{row.Line, reason}); };
-        const QString dateText = FieldOf(row, columns.DateColumn);
+        const QStringView dateText = FieldOf(row, columns.DateColumn);
         TDateTime read = 0;
         if (!ReadRowDate(row, dateText, columns.DateOrder, read, reject))
             continue;
@@ -1524,7 +1655,7 @@ TCsvDraws ReadGameDraws(const TCsvTable &table, const TCsvColumns &columns, cons
         QString fault;
         // A ball or bonus ball place: drawn in this era or not.
         auto readBall = [&](int place, int col, bool drawn, const QString &ball) {
-            const QString text = FieldOf(row, col);
+            const QStringView text = FieldOf(row, col);
             const std::optional<int> v = BallOf(text);
             if (!drawn) {
                 if (!text.isEmpty() && !(v && *v == 0) && !IsDash(text))
@@ -1552,7 +1683,7 @@ TCsvDraws ReadGameDraws(const TCsvTable &table, const TCsvColumns &columns, cons
                      shape.Bonus == 1 ? QStringLiteral("the bonus ball") : QStringLiteral("bonus ball %1").arg(j + 1));
         for (int k = 0; k < shape.Extras && fault.isEmpty(); ++k) {
             const int col = column(columns.ExtraColumns, k);
-            const QString text = FieldOf(row, col);
+            const QStringView text = FieldOf(row, col);
             if (k >= era.Extras.size()) {
                 if (!text.isEmpty() && !IsDash(text))
                     fault = QStringLiteral("%1 '%2' is given, but %3 have none").arg(ExtraPlaceName(game, k), text, span);
@@ -1584,7 +1715,7 @@ TCsvDraws ReadGameDraws(const TCsvTable &table, const TCsvColumns &columns, cons
             reject(QStringLiteral("draw %1 (%2) is already on line %3").arg(draw).arg(dateText).arg(at->second));
             continue;
         }
-        result.Draws.push_back(TImportedDraw{row.Line, static_cast<int16_t>(draw), dateText, std::move(numbers)});
+        result.Draws.push_back(TImportedDraw{row.Line, static_cast<int16_t>(draw), dateText.toString(), std::move(numbers)});
     }
     std::sort(result.Draws.begin(), result.Draws.end(), [](const TImportedDraw &a, const TImportedDraw &b) { return a.Draw < b.Draw; });
     std::sort(result.Rejected.begin(), result.Rejected.end(), [](const TRejectedRow &a, const TRejectedRow &b) { return a.Line < b.Line; });

@@ -312,7 +312,7 @@ void ImportDraws()
             return out;
         }
         p.Tell(0, ReadFileEnd, 1, 1);
-        auto table = std::make_shared<TCsvTable>(ReadCsv(bytes, p.Part(ReadFileEnd, ParseEnd)));
+        auto table = std::make_shared<TCsvTable>(ReadCsvForImport(bytes, p.Part(ReadFileEnd, ParseEnd)));
         bytes = QByteArray();
         out.Guess = DetectColumns(*table, *game);
         out.Table = std::move(table);
