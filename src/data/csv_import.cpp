@@ -231,6 +231,13 @@ bool IsDayName(const QString &word)
     return false;
 }
 
+// QStringView::trimmed, without its call for the usual text of no blanks at either end.
+inline QStringView Trimmed(QStringView s)
+{
+    const auto plain = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7F; };
+    return s.isEmpty() || (plain(s.front()) && plain(s.back())) ? s : s.trimmed();
+}
+
 bool AllDigits(QStringView s)
 {
     if (s.isEmpty())
@@ -485,7 +492,7 @@ bool IsDrawDate(TDateTime date, const TDrawCalendar &calendar)
 // A ball number as results files write it: digits only, perhaps with leading zeros.
 std::optional<int> BallOf(QStringView text)
 {
-    const QStringView t = text.trimmed();
+    const QStringView t = Trimmed(text);
     if (!AllDigits(t) || t.size() > 4)
         return std::nullopt;
     return DigitsValue(t);
@@ -602,9 +609,7 @@ public:
 // The field without the blanks around it, as FieldOf gives it (most fields have none).
 inline QStringView FieldOf(const TRowView &row, int column)
 {
-    const QStringView f = row.At(column);
-    const auto plain = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7F; };
-    return f.isEmpty() || (plain(f.front()) && plain(f.back())) ? f : f.trimmed();
+    return Trimmed(row.At(column));
 }
 
 // A row's date, read from its date field: false for a row of blank fields (skipped) and for a
@@ -614,7 +619,7 @@ bool ReadRowDate(const TRowView &row, QStringView dateText, TDateOrder order, TD
 {
     bool empty = true;
     for (int i = 0; i < row.Size() && empty; ++i)
-        empty = row.At(i).trimmed().isEmpty();
+        empty = Trimmed(row.At(i)).isEmpty();
     if (empty)
         return false;
     if (dateText.isEmpty()) {
@@ -814,7 +819,7 @@ TCsvTable ReadCsvForImport(const QByteArray &bytes, const TCsvProgress &progress
 
 bool ReadDate(QStringView text, TDateOrder order, TDateTime &date)
 {
-    const QStringView t = WithoutTime(text.trimmed());
+    const QStringView t = WithoutTime(Trimmed(text));
     if (t.isEmpty())
         return false;
     bool letters = false;
@@ -1114,13 +1119,14 @@ TImportPlan Classify(const TCsvDraws &draws, const TCellSource &held, int heldDr
     plan.Rejected = draws.Rejected;
     heldDraws = std::min(heldDraws, held.RowCount());
     plan.HeldDraws = heldDraws;
+    std::vector<int16_t> numbers;   // one draw's held numbers, the room kept from draw to draw
+    numbers.reserve(static_cast<size_t>(std::max(values, 0)));
     for (const TImportedDraw &d : draws.Draws) {
         if (d.Draw > heldDraws) {
             plan.New.push_back(d);
             continue;
         }
-        std::vector<int16_t> numbers;
-        numbers.reserve(static_cast<size_t>(std::max(values, 0)));
+        numbers.clear();
         bool any = false;
         for (int j = 0; j < values; ++j) {
             const QString cell = held.CellText(j + 2, d.Draw - 1);
@@ -1135,7 +1141,7 @@ TImportPlan Classify(const TCsvDraws &draws, const TCellSource &held, int heldDr
         if (normalize(d, numbers) == d.Numbers)
             plan.Identical.push_back(d);
         else
-            plan.Conflicts.push_back(TDrawConflict{d, std::move(numbers)});
+            plan.Conflicts.push_back(TDrawConflict{d, numbers});
     }
     return plan;
 }
@@ -1145,7 +1151,9 @@ TImportPlan Classify(const TCsvDraws &draws, const TCellSource &held, int heldDr
 TImportPlan ClassifyDraws(const TCsvDraws &draws, const TCellSource &held, int heldDraws, int perDraw)
 {
     // The main numbers in order, the bonus last, as the import reads them.
-    TImportPlan plan = Classify(draws, held, heldDraws, perDraw, [](const TImportedDraw &, std::vector<int16_t> sorted) {
+    std::vector<int16_t> sorted;
+    TImportPlan plan = Classify(draws, held, heldDraws, perDraw, [&sorted](const TImportedDraw &, const std::vector<int16_t> &numbers) -> const std::vector<int16_t> & {
+        sorted.assign(numbers.begin(), numbers.end());
         if (sorted.size() > 1)
             std::sort(sorted.begin(), sorted.end() - 1);
         return sorted;
