@@ -817,8 +817,33 @@ TCsvTable ReadCsvForImport(const QByteArray &bytes, const TCsvProgress &progress
     return ReadTable(bytes, progress, true);
 }
 
+namespace {
+
+// The form most results files write, "18-Dec-2024" (or with " ", "/" or "." between): read
+// as ReadWordDate reads it, without the search for a time and the split into words. Empty
+// where the text has another form.
+std::optional<bool> ReadDayMonthYear(QStringView t, TDateTime &date)
+{
+    const qsizetype n = t.size();
+    if (n != 10 && n != 11)
+        return std::nullopt;
+    const auto digit = [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; };
+    const auto letter = [](QChar c) { return (c.unicode() | 0x20) >= u'a' && (c.unicode() | 0x20) <= u'z'; };
+    const auto separator = [](QChar c) { return c == u'-' || c == u' ' || c == u'/' || c == u'.'; };
+    const qsizetype d = n - 9;   // the day's digits
+    if (!digit(t[0]) || !digit(t[d - 1]) || !separator(t[d]) || !letter(t[d + 1]) || !letter(t[d + 2]) || !letter(t[d + 3]) ||
+        !separator(t[d + 4]) || !digit(t[d + 5]) || !digit(t[d + 6]) || !digit(t[d + 7]) || !digit(t[d + 8]))
+        return std::nullopt;
+    const int month = AsciiMonthOfName(t.mid(d + 1, 3));
+    return month && TryEncodeDate(DigitsValue(t.mid(d + 5, 4)), month, DigitsValue(t.left(d)), date);
+}
+
+} // namespace
+
 bool ReadDate(QStringView text, TDateOrder order, TDateTime &date)
 {
+    if (const std::optional<bool> read = ReadDayMonthYear(Trimmed(text), date))
+        return *read;
     const QStringView t = WithoutTime(Trimmed(text));
     if (t.isEmpty())
         return false;

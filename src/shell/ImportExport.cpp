@@ -303,7 +303,7 @@ void ImportDraws()
     const ShortDatePattern dates = CurrentShortDatePattern();
     TImportProgress progress;
 
-    std::optional<TParsed> parsed = progress.Wait(RunStage<TParsed>([name, game, dates](const TStageProgress &p) {
+    QFuture<TParsed> parsing = RunStage<TParsed>([name, game, dates](const TStageProgress &p) {
         const TThreadDatePattern pattern(dates);
         TParsed out;
         QByteArray bytes;
@@ -318,7 +318,11 @@ void ImportDraws()
         out.Table = std::move(table);
         p.Tell(ParseEnd, DetectEnd, 1, 1);
         return out;
-    }));
+    });
+    // The held draws are copied while the file is read: nothing can change them until the
+    // import is done, the windows taking no input meanwhile and the questions modal.
+    auto held = std::make_shared<const THeldDraws>(*frm_numbers->grid_numbers, frm_numbers->DrawCount(), values);
+    std::optional<TParsed> parsed = progress.Wait(std::move(parsing));
     if (!parsed || !frm_numbers)
         return;
     if (parsed->Unreadable) {
@@ -340,7 +344,6 @@ void ImportDraws()
     }
     parsed.reset();
 
-    auto held = std::make_shared<const THeldDraws>(*frm_numbers->grid_numbers, frm_numbers->DrawCount(), values);
     std::optional<TChecked> checked = progress.Wait(RunStage<TChecked>(
         [table = std::move(table), held = std::move(held), columns, game, dates](const TStageProgress &p) mutable {
             const TThreadDatePattern pattern(dates);
