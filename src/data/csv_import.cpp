@@ -1136,38 +1136,77 @@ namespace {
 
 // The imported draws sorted against what the list holds: new (past the held draws, or held
 // without a number), identical once the held numbers are put in the import's order by
-// normalize, or in conflict. The list's number columns 2 to values + 1 are compared.
-template <class Normalize>
-TImportPlan Classify(const TCsvDraws &draws, const TCellSource &held, int heldDraws, int values, Normalize &&normalize)
+// normalize, or in conflict. The list's number columns 2 to values + 1 are compared. Draws
+// given to keep (an rvalue) are moved into the plan rather than copied.
+template <class Draws, class Normalize>
+TImportPlan Classify(Draws &&draws, const TCellSource &held, int heldDraws, int values, Normalize &&normalize)
 {
+    constexpr bool owned = !std::is_lvalue_reference_v<Draws>;
+    const auto take = [](auto &d) -> decltype(auto) {
+        if constexpr (owned)
+            return std::move(d);
+        else
+            return static_cast<const TImportedDraw &>(d);
+    };
     TImportPlan plan;
-    plan.Rejected = draws.Rejected;
+    if constexpr (owned)
+        plan.Rejected = std::move(draws.Rejected);
+    else
+        plan.Rejected = draws.Rejected;
     heldDraws = std::min(heldDraws, held.RowCount());
     plan.HeldDraws = heldDraws;
     std::vector<int16_t> numbers;   // one draw's held numbers, the room kept from draw to draw
     numbers.reserve(static_cast<size_t>(std::max(values, 0)));
-    for (const TImportedDraw &d : draws.Draws) {
+    for (auto &d : draws.Draws) {
         if (d.Draw > heldDraws) {
-            plan.New.push_back(d);
+            plan.New.push_back(take(d));
             continue;
         }
         numbers.clear();
         bool any = false;
         for (int j = 0; j < values; ++j) {
-            const QString cell = held.CellText(j + 2, d.Draw - 1);
-            const int v = StrToIntDef(QStringView(cell).trimmed(), 0);
+            // A plain number as the source holds it, without its text; any other text as StrToIntDef reads it.
+            uint32_t plain = 0;
+            int v = 0;
+            if (held.CellNumber(j + 2, d.Draw - 1, plain)) {
+                v = static_cast<int>(plain);
+            } else {
+                const QString cell = held.CellText(j + 2, d.Draw - 1);
+                v = StrToIntDef(QStringView(cell).trimmed(), 0);
+            }
             numbers.push_back(static_cast<int16_t>(v));
             any = any || v != 0;
         }
         if (!any) {
-            plan.New.push_back(d);
+            plan.New.push_back(take(d));
             continue;
         }
-        if (normalize(d, numbers) == d.Numbers)
-            plan.Identical.push_back(d);
+        if (normalize(std::as_const(d), numbers) == d.Numbers)
+            plan.Identical.push_back(take(d));
         else
-            plan.Conflicts.push_back(TDrawConflict{d, numbers});
+            plan.Conflicts.push_back(TDrawConflict{take(d), numbers});
     }
+    return plan;
+}
+
+} // namespace
+
+namespace {
+
+template <class Draws>
+TImportPlan ClassifyDefault(Draws &&draws, const TCellSource &held, int heldDraws, int perDraw)
+{
+    const bool noBonusColumn = draws.NoBonusColumn;
+    // The main numbers in order, the bonus last, as the import reads them.
+    std::vector<int16_t> sorted;
+    TImportPlan plan = Classify(std::forward<Draws>(draws), held, heldDraws, perDraw,
+                                [&sorted](const TImportedDraw &, const std::vector<int16_t> &numbers) -> const std::vector<int16_t> & {
+                                    sorted.assign(numbers.begin(), numbers.end());
+                                    if (sorted.size() > 1)
+                                        std::sort(sorted.begin(), sorted.end() - 1);
+                                    return sorted;
+                                });
+    plan.NoBonusColumn = noBonusColumn;
     return plan;
 }
 
@@ -1175,16 +1214,7 @@ TImportPlan Classify(const TCsvDraws &draws, const TCellSource &held, int heldDr
 
 TImportPlan ClassifyDraws(const TCsvDraws &draws, const TCellSource &held, int heldDraws, int perDraw)
 {
-    // The main numbers in order, the bonus last, as the import reads them.
-    std::vector<int16_t> sorted;
-    TImportPlan plan = Classify(draws, held, heldDraws, perDraw, [&sorted](const TImportedDraw &, const std::vector<int16_t> &numbers) -> const std::vector<int16_t> & {
-        sorted.assign(numbers.begin(), numbers.end());
-        if (sorted.size() > 1)
-            std::sort(sorted.begin(), sorted.end() - 1);
-        return sorted;
-    });
-    plan.NoBonusColumn = draws.NoBonusColumn;
-    return plan;
+    return ClassifyDefault(draws, held, heldDraws, perDraw);
 }
 
 TCsvDraws ReadDrawsFromCsv(const QByteArray &bytes, int perDraw, int highest, const TCsvProgress &progress)
@@ -1794,13 +1824,28 @@ TCsvDraws ReadDraws(const TCsvTable &table, const TCsvColumns &columns, const TI
     return draws;
 }
 
-TImportPlan ClassifyDraws(const TCsvDraws &draws, const TCellSource &held, int heldDraws, const TImportGame &game)
+namespace {
+
+template <class Draws>
+TImportPlan ClassifyForGame(Draws &&draws, const TCellSource &held, int heldDraws, const TImportGame &game)
 {
     if (game.Default)
-        return ClassifyDraws(draws, held, heldDraws, game.Shape.Balls());
-    return Classify(draws, held, heldDraws, game.Shape.Values(), [&](const TImportedDraw &d, const std::vector<int16_t> &numbers) {
+        return ClassifyDefault(std::forward<Draws>(draws), held, heldDraws, game.Shape.Balls());
+    return Classify(std::forward<Draws>(draws), held, heldDraws, game.Shape.Values(), [&](const TImportedDraw &d, const std::vector<int16_t> &numbers) {
         return Normalized(numbers, EraOfDay(game.Game, game.Game.Calendar.DateOfDraw(d.Draw)), game.Shape);
     });
+}
+
+} // namespace
+
+TImportPlan ClassifyDraws(const TCsvDraws &draws, const TCellSource &held, int heldDraws, const TImportGame &game)
+{
+    return ClassifyForGame(draws, held, heldDraws, game);
+}
+
+TImportPlan ClassifyDraws(TCsvDraws &&draws, const TCellSource &held, int heldDraws, const TImportGame &game)
+{
+    return ClassifyForGame(std::move(draws), held, heldDraws, game);
 }
 
 TCsvDraws ReadDrawsFromCsv(const QByteArray &bytes, const TImportGame &game, const TCsvProgress &progress)

@@ -210,6 +210,8 @@ QString DrawsLeftMissingText(const TImportPlan &plan);
 TImportPlan ClassifyDraws(const TCsvDraws &draws, const TCellSource &held, int heldDraws, int perDraw);
 // The same for a game: the places of its line shape, columns 2 to Shape.Values() + 1.
 TImportPlan ClassifyDraws(const TCsvDraws &draws, const TCellSource &held, int heldDraws, const TImportGame &game);
+// The same, the draws moved into the plan.
+TImportPlan ClassifyDraws(TCsvDraws &&draws, const TCellSource &held, int heldDraws, const TImportGame &game);
 
 // The whole reading in one call, for callers that need no questions answered:
 // ReadCsv, DetectColumns, ReadDraws. Raises ECsvError where the columns cannot be told
