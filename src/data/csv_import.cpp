@@ -45,15 +45,17 @@ bool IsBlank(const char *begin, const char *end, char delimiter)
 
 // Blanks around unquoted fields: spaces, and tabs unless they delimit.
 int SpaceOnly(unsigned char c) { return c == ' '; }
-int SpaceOrTab(unsigned char c) { return c == ' ' || c == '\t'; }
 
 struct ParseState {
     TCsvTable *table = nullptr;
-    bool latin1 = false;
+    bool latin1 = false;  // Latin-1, or ASCII (read alike as either, Latin-1 the cheaper)
     QStringList fields;
+    qsizetype width = 0;  // the last row's fields: the next row's room
     int line = 0;         // the line being fed
     int rowStart = 0;     // where the open row began
     bool inRow = false;
+    bool store = false;   // the fields go into the table's FieldText, not into strings of their own
+    size_t rowFirst = 0;  // the open row's first span
 };
 
 void OnField(void *text, size_t length, void *data)
@@ -61,20 +63,40 @@ void OnField(void *text, size_t length, void *data)
     auto *s = static_cast<ParseState *>(data);
     const char *p = static_cast<const char *>(text);
     const auto n = static_cast<qsizetype>(length);
+    if (s->store) {
+        QString &all = s->table->FieldText;
+        const qsizetype start = all.size();
+        if (p && s->latin1)
+            all.append(QLatin1StringView(p, n));
+        else if (p)
+            all.append(QString::fromUtf8(p, n));
+        s->table->FieldSpans.push_back(TCsvTable::TSpan{start, all.size() - start});
+        return;
+    }
     s->fields.append(p ? (s->latin1 ? QString::fromLatin1(p, n) : QString::fromUtf8(p, n)) : QString());
 }
 
 void OnRow(int, void *data)
 {
     auto *s = static_cast<ParseState *>(data);
+    if (s->store) {
+        s->table->Rows.push_back(TCsvRow{s->inRow ? s->rowStart : s->line, QStringList()});
+        s->table->RowFields.push_back(s->rowFirst);
+        s->rowFirst = s->table->FieldSpans.size();
+        s->inRow = false;
+        return;
+    }
+    s->width = s->fields.size();
     s->table->Rows.push_back(TCsvRow{s->inRow ? s->rowStart : s->line, std::move(s->fields)});
     s->fields = QStringList();
+    s->fields.reserve(s->width);
     s->inRow = false;
 }
 
 struct TextBytes {
     QByteArray bytes;
     bool latin1 = false;
+    bool ascii = false;   // no byte above 127: UTF-8 and Latin-1 read the same
 };
 
 // The file's bytes as UTF-8 (or Latin-1 where they are no UTF-8), checked to be text.
@@ -95,34 +117,47 @@ TextBytes PrepareText(const QByteArray &raw)
     // A final Ctrl+Z is an old end-of-file mark.
     if (t.bytes.endsWith('\x1A'))
         t.bytes.chop(1);
+    unsigned char high = 0;
     for (const char c : std::as_const(t.bytes)) {
         const auto u = static_cast<unsigned char>(c);
+        high |= u;
         if (u < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f')
             throw ECsvError(QStringLiteral("The file holds binary data, not text: it is not a list of draws."));
     }
-    QStringDecoder utf8(QStringConverter::Utf8);
-    const QString decoded = utf8.decode(t.bytes);
-    t.latin1 = utf8.hasError();
+    t.ascii = high < 0x80;
+    if (!t.ascii) {
+        QStringDecoder utf8(QStringConverter::Utf8);
+        const QString decoded = utf8.decode(t.bytes);
+        t.latin1 = utf8.hasError();
+    }
     return t;
 }
 
 // Parses the text with one delimiter; maxLines > 0 stops after that many lines and
 // returns false, instead of raising, where the sample cannot be parsed with it.
 // Progress is told every few thousand lines.
-bool Parse(const TextBytes &text, char delimiter, TCsvTable &table, int maxLines, const TCsvProgress &progress)
+bool Parse(const TextBytes &text, char delimiter, TCsvTable &table, int maxLines, const TCsvProgress &progress, bool store = false)
 {
     table.Delimiter = delimiter;
     table.Rows.clear();
+    table.FieldText.clear();
+    table.FieldSpans.clear();
+    table.RowFields.clear();
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT_FINI) != 0)
         throw ECsvError(QStringLiteral("Not enough memory to read the file."));
     const auto freeParser = qScopeGuard([&parser] { csv_free(&parser); });
     csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
-    csv_set_space_func(&parser, delimiter == '\t' ? SpaceOnly : SpaceOrTab);
+    // libcsv's own blanks are spaces and tabs; a tab that delimits is none.
+    if (delimiter == '\t')
+        csv_set_space_func(&parser, SpaceOnly);
 
     ParseState state;
     state.table = &table;
-    state.latin1 = text.latin1;
+    state.latin1 = text.latin1 || text.ascii;
+    state.store = store;
+    if (store)
+        table.FieldText.reserve(text.bytes.size());
     const char *data = text.bytes.constData();
     const char *end = data + text.bytes.size();
     const char *p = data;
@@ -196,6 +231,13 @@ bool IsDayName(const QString &word)
     return false;
 }
 
+// QStringView::trimmed, without its call for the usual text of no blanks at either end.
+inline QStringView Trimmed(QStringView s)
+{
+    const auto plain = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7F; };
+    return s.isEmpty() || (plain(s.front()) && plain(s.back())) ? s : s.trimmed();
+}
+
 bool AllDigits(QStringView s)
 {
     if (s.isEmpty())
@@ -206,9 +248,18 @@ bool AllDigits(QStringView s)
     return true;
 }
 
+// The value of a few ASCII digits (AllDigits checked), without the locale's number parser.
+int DigitsValue(QStringView digits)
+{
+    int value = 0;
+    for (const QChar c : digits)
+        value = value * 10 + (c.unicode() - u'0');
+    return value;
+}
+
 int YearOf(QStringView digits)
 {
-    const int value = digits.toInt();
+    const int value = DigitsValue(digits);
     if (digits.size() <= 2)
         return WindowedYear(value);
     return digits.size() == 4 ? value : -1;
@@ -268,6 +319,99 @@ bool ReadWordDate(const QString &text, TDateTime &date)
     return month && day && year > 0 && TryEncodeDate(year, month, day, date);
 }
 
+char AsciiLower(char16_t c)
+{
+    return static_cast<char>(c >= u'A' && c <= u'Z' ? c - u'A' + 'a' : c);
+}
+
+// Whether the ASCII word, in any case, begins the lower-case name.
+bool BeginsName(QStringView word, const char *name)
+{
+    for (const QChar c : word) {
+        if (*name == 0 || AsciiLower(c.unicode()) != *name)
+            return false;
+        ++name;
+    }
+    return true;
+}
+
+// MonthOfName, IsDayName and DayOf for a word of ASCII letters and digits, without a string made.
+int AsciiMonthOfName(QStringView w)
+{
+    if (w.size() < 3)
+        return 0;
+    for (int m = 0; m < 12; ++m)
+        if (BeginsName(w, MonthNames[m]) || (m == 8 && w.size() == 4 && BeginsName(w, "sept")))
+            return m + 1;
+    return 0;
+}
+
+bool AsciiIsDayName(QStringView w)
+{
+    static const char *const lower[7] = {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
+    if (w.size() < 3)
+        return false;
+    for (const char *day : lower)
+        if (BeginsName(w, day))
+            return true;
+    return false;
+}
+
+int AsciiDayOf(QStringView w)
+{
+    if (w.size() >= 2) {
+        const char a = AsciiLower(w[w.size() - 2].unicode()), b = AsciiLower(w[w.size() - 1].unicode());
+        if ((a == 's' && b == 't') || (a == 'n' && b == 'd') || (a == 'r' && b == 'd') || (a == 't' && b == 'h'))
+            w.chop(2);
+    }
+    return AllDigits(w) && w.size() <= 2 ? DigitsValue(w) : 0;
+}
+
+// ReadWordDate for a date written in ASCII, the usual case, split into views of its words
+// rather than strings; any other goes the general way.
+bool ReadWordDate(QStringView text, TDateTime &date)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return ReadWordDate(text.toString(), date);
+    const auto isWordChar = [](char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    std::array<QStringView, 4> words;
+    int count = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        if (!isWordChar(text[i].unicode())) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < n && isWordChar(text[end].unicode()))
+            ++end;
+        if (count == 4)
+            return false;   // five words or more: three at most once a day name goes
+        words[static_cast<size_t>(count++)] = text.mid(i, end - i);
+        i = end;
+    }
+    int first = 0;
+    if (count > 0 && AsciiIsDayName(words[0]) && !AsciiMonthOfName(words[0]))
+        first = 1;
+    if (count - first != 3)
+        return false;
+    const QStringView w0 = words[static_cast<size_t>(first)], w1 = words[static_cast<size_t>(first + 1)],
+                      w2 = words[static_cast<size_t>(first + 2)];
+    int day = 0, month = 0, year = -1;
+    if ((month = AsciiMonthOfName(w1)) != 0) {          // 18 Dec 2024
+        day = AsciiDayOf(w0);
+        year = AllDigits(w2) ? YearOf(w2) : -1;
+    } else if ((month = AsciiMonthOfName(w0)) != 0) {   // Dec 18, 2024
+        day = AsciiDayOf(w1);
+        year = AllDigits(w2) ? YearOf(w2) : -1;
+    } else if (AllDigits(w0) && w0.size() == 4 && (month = AsciiMonthOfName(w1)) != 0) {
+        year = DigitsValue(w0);
+        day = AsciiDayOf(w2);
+    }
+    return month && day && year > 0 && TryEncodeDate(year, month, day, date);
+}
+
 bool ReadNumericDate(QStringView text, TDateOrder order, TDateTime &date)
 {
     QChar separator;
@@ -281,20 +425,23 @@ bool ReadNumericDate(QStringView text, TDateOrder order, TDateTime &date)
         // 20150103: year, month and day without separators, as some downloads write them.
         if (text.size() != 8 || !AllDigits(text))
             return false;
-        const int year = text.left(4).toInt();
-        return year >= 1900 && year <= 2099 && TryEncodeDate(year, text.mid(4, 2).toInt(), text.mid(6, 2).toInt(), date);
+        const int year = DigitsValue(text.left(4));
+        return year >= 1900 && year <= 2099 && TryEncodeDate(year, DigitsValue(text.mid(4, 2)), DigitsValue(text.mid(6, 2)), date);
     }
-    const QList<QStringView> parts = text.split(separator);
-    if (parts.size() != 3)
+    // Three parts between the separators, split without a list made.
+    const qsizetype a = text.indexOf(separator);
+    const qsizetype b = text.indexOf(separator, a + 1);
+    if (b < 0 || text.indexOf(separator, b + 1) >= 0)
         return false;
+    const std::array<QStringView, 3> parts = {text.left(a), text.mid(a + 1, b - a - 1), text.mid(b + 1)};
     for (const QStringView part : parts)
         if (!AllDigits(part) || part.size() > 4)
             return false;
     int year, month, day;
     if (parts[0].size() == 4) {
-        year = parts[0].toInt();
-        month = parts[1].toInt();
-        day = parts[2].toInt();
+        year = DigitsValue(parts[0]);
+        month = DigitsValue(parts[1]);
+        day = DigitsValue(parts[2]);
         if (parts[1].size() > 2 || parts[2].size() > 2)
             return false;
     } else {
@@ -308,8 +455,8 @@ bool ReadNumericDate(QStringView text, TDateOrder order, TDateTime &date)
         if (d.size() > 2 || m.size() > 2)
             return false;
         year = YearOf(y);
-        month = m.toInt();
-        day = d.toInt();
+        month = DigitsValue(m);
+        day = DigitsValue(d);
     }
     return year > 0 && TryEncodeDate(year, month, day, date);
 }
@@ -320,11 +467,14 @@ bool ReadsAsDate(QStringView text)
     return ReadDate(text, TDateOrder::DMY, d) || ReadDate(text, TDateOrder::MDY, d) || ReadDate(text, TDateOrder::YMD, d);
 }
 
+// The day of a date as DecodeDate reads it, from its day number without a year, month and day between.
 QDate ToQDate(TDateTime date)
 {
-    int year = 0, month = 0, day = 0;
-    DecodeDate(date, year, month, day);
-    return QDate(year, month, day);
+    static const qint64 dayZero = QDate(1899, 12, 30).toJulianDay();
+    const double day = std::floor(date);
+    if (!(std::fabs(day) < 1e15))
+        return QDate();
+    return QDate::fromJulianDay(dayZero + static_cast<qint64>(day));
 }
 
 TDateTime FromQDate(QDate date)
@@ -342,10 +492,10 @@ bool IsDrawDate(TDateTime date, const TDrawCalendar &calendar)
 // A ball number as results files write it: digits only, perhaps with leading zeros.
 std::optional<int> BallOf(QStringView text)
 {
-    const QStringView t = text.trimmed();
+    const QStringView t = Trimmed(text);
     if (!AllDigits(t) || t.size() > 4)
         return std::nullopt;
-    return t.toInt();
+    return DigitsValue(t);
 }
 
 // What a column's heading says it holds.
@@ -414,14 +564,62 @@ QString FieldOf(const TCsvRow &row, int column)
     return column >= 0 && column < row.Fields.size() ? row.Fields[column].trimmed() : QString();
 }
 
+// The draws in draw order (each draw is read once), the rejected rows in line order. A file
+// newest first is reversed rather than sorted.
+void SortDraws(TCsvDraws &result)
+{
+    const auto byDraw = [](const TImportedDraw &a, const TImportedDraw &b) { return a.Draw < b.Draw; };
+    const auto byDrawDown = [](const TImportedDraw &a, const TImportedDraw &b) { return a.Draw > b.Draw; };
+    if (std::is_sorted(result.Draws.begin(), result.Draws.end(), byDrawDown))
+        std::reverse(result.Draws.begin(), result.Draws.end());
+    else
+        std::sort(result.Draws.begin(), result.Draws.end(), byDraw);
+    std::sort(result.Rejected.begin(), result.Rejected.end(), [](const TRejectedRow &a, const TRejectedRow &b) { return a.Line < b.Line; });
+}
+
+// A data row as the draws are read from it: its Fields, or for a table read by
+// ReadCsvForImport its spans of the table's FieldText.
+class TRowView {
+public:
+    TRowView(const TCsvTable &table, size_t r) : table_(table), r_(r), Line(table.Rows[r].Line) {}
+    int Size() const
+    {
+        return table_.Sampled() ? static_cast<int>(table_.RowFields[r_ + 1] - table_.RowFields[r_])
+                                : static_cast<int>(table_.Rows[r_].Fields.size());
+    }
+    // The field as read, empty outside the row.
+    QStringView At(int column) const
+    {
+        if (column < 0 || column >= Size())
+            return {};
+        if (!table_.Sampled())
+            return table_.Rows[r_].Fields[column];
+        const TCsvTable::TSpan &f = table_.FieldSpans[table_.RowFields[r_] + static_cast<size_t>(column)];
+        return QStringView(table_.FieldText).mid(f.Start, f.Length);
+    }
+
+private:
+    const TCsvTable &table_;
+    size_t r_;
+
+public:
+    const int Line;
+};
+
+// The field without the blanks around it, as FieldOf gives it (most fields have none).
+inline QStringView FieldOf(const TRowView &row, int column)
+{
+    return Trimmed(row.At(column));
+}
+
 // A row's date, read from its date field: false for a row of blank fields (skipped) and for a
 // row whose date is missing or unreadable (rejected, saying why).
 template <class Reject>
-bool ReadRowDate(const TCsvRow &row, const QString &dateText, TDateOrder order, TDateTime &date, Reject &&reject)
+bool ReadRowDate(const TRowView &row, QStringView dateText, TDateOrder order, TDateTime &date, Reject &&reject)
 {
     bool empty = true;
-    for (const QString &f : row.Fields)
-        empty = empty && f.trimmed().isEmpty();
+    for (int i = 0; i < row.Size() && empty; ++i)
+        empty = Trimmed(row.At(i)).isEmpty();
     if (empty)
         return false;
     if (dateText.isEmpty()) {
@@ -519,7 +717,9 @@ void SplitNumberLists(TCsvTable &table)
 
 } // namespace
 
-TCsvTable ReadCsv(const QByteArray &bytes, const TCsvProgress &progress)
+namespace {
+
+TCsvTable ReadTable(const QByteArray &bytes, const TCsvProgress &progress, bool forImport)
 {
     if (bytes.size() > MaxCsvFileSize)
         throw ECsvError(QStringLiteral("The file is larger than %1 MB: it is not a list of draws.").arg(MaxCsvFileSize / (1024 * 1024)));
@@ -565,22 +765,92 @@ TCsvTable ReadCsv(const QByteArray &bytes, const TCsvProgress &progress)
         }
     }
     TCsvTable table;
-    Parse(text, best, table, 0, progress);
+    Parse(text, best, table, 0, progress, forImport);
     if (table.Rows.empty())
         throw ECsvError(QStringLiteral("The file is empty: it holds no draws."));
+    if (forImport) {
+        const size_t n = table.Rows.size();
+        table.RowFields.push_back(table.FieldSpans.size());
+        auto field = [&](const TCsvTable::TSpan &f) { return QStringView(table.FieldText).mid(f.Start, f.Length); };
+        auto fill = [&](size_t r) {
+            QStringList fields;
+            fields.reserve(static_cast<qsizetype>(table.RowFields[r + 1] - table.RowFields[r]));
+            for (size_t i = table.RowFields[r]; i < table.RowFields[r + 1]; ++i)
+                fields.append(field(table.FieldSpans[i]).toString());
+            table.Rows[r].Fields = std::move(fields);
+        };
+        // Number lists are split where the first 200 rows' fields (past the first, which may be
+        // a header) have blanks inside: such a file is read whole into strings, as ReadCsv reads it.
+        bool blanks = false;
+        const size_t sampleEnd = std::min<size_t>(n, 200);
+        for (size_t r = sampleEnd > 1 ? 1 : 0; r < sampleEnd && !blanks; ++r)
+            for (size_t i = table.RowFields[r]; i < table.RowFields[r + 1] && !blanks; ++i) {
+                const QStringView f = field(table.FieldSpans[i]).trimmed();
+                blanks = f.contains(QLatin1Char(' ')) || f.contains(QLatin1Char('\t'));
+            }
+        if (!blanks) {
+            for (size_t r = 0; r < std::min(n, CsvSampledRows); ++r)
+                fill(r);
+            for (size_t r = std::max(CsvSampledRows, n > CsvSampledRows ? n - CsvSampledRows : 0); r < n; ++r)
+                fill(r);
+            return table;
+        }
+        for (size_t r = 0; r < n; ++r)
+            fill(r);
+        table.FieldText = QString();
+        table.FieldSpans = {};
+        table.RowFields = {};
+    }
     SplitNumberLists(table);
     return table;
 }
 
+} // namespace
+
+TCsvTable ReadCsv(const QByteArray &bytes, const TCsvProgress &progress)
+{
+    return ReadTable(bytes, progress, false);
+}
+
+TCsvTable ReadCsvForImport(const QByteArray &bytes, const TCsvProgress &progress)
+{
+    return ReadTable(bytes, progress, true);
+}
+
+namespace {
+
+// The form most results files write, "18-Dec-2024" (or with " ", "/" or "." between): read
+// as ReadWordDate reads it, without the search for a time and the split into words. Empty
+// where the text has another form.
+std::optional<bool> ReadDayMonthYear(QStringView t, TDateTime &date)
+{
+    const qsizetype n = t.size();
+    if (n != 10 && n != 11)
+        return std::nullopt;
+    const auto digit = [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; };
+    const auto letter = [](QChar c) { return (c.unicode() | 0x20) >= u'a' && (c.unicode() | 0x20) <= u'z'; };
+    const auto separator = [](QChar c) { return c == u'-' || c == u' ' || c == u'/' || c == u'.'; };
+    const qsizetype d = n - 9;   // the day's digits
+    if (!digit(t[0]) || !digit(t[d - 1]) || !separator(t[d]) || !letter(t[d + 1]) || !letter(t[d + 2]) || !letter(t[d + 3]) ||
+        !separator(t[d + 4]) || !digit(t[d + 5]) || !digit(t[d + 6]) || !digit(t[d + 7]) || !digit(t[d + 8]))
+        return std::nullopt;
+    const int month = AsciiMonthOfName(t.mid(d + 1, 3));
+    return month && TryEncodeDate(DigitsValue(t.mid(d + 5, 4)), month, DigitsValue(t.left(d)), date);
+}
+
+} // namespace
+
 bool ReadDate(QStringView text, TDateOrder order, TDateTime &date)
 {
-    const QStringView t = WithoutTime(text.trimmed());
+    if (const std::optional<bool> read = ReadDayMonthYear(Trimmed(text), date))
+        return *read;
+    const QStringView t = WithoutTime(Trimmed(text));
     if (t.isEmpty())
         return false;
     bool letters = false;
     for (const QChar c : t)
         letters = letters || c.isLetter();
-    return letters ? ReadWordDate(t.toString(), date) : ReadNumericDate(t, order, date);
+    return letters ? ReadWordDate(t, date) : ReadNumericDate(t, order, date);
 }
 
 TDateOrder DetectDateOrder(const TCsvTable &table, int dateColumn, int firstRow)
@@ -755,17 +1025,20 @@ TCsvDraws ReadDefaultDraws(const TCsvTable &table, const TCsvColumns &columns, i
         result.NoBonusColumn = true;   // nothing rather than draws without their bonus
         return result;
     }
-    std::map<int, int> lineOfDraw;
+    // The line each draw was read from, by draw (the calendar's draws are few and dense).
+    std::vector<int> lineOfDraw(static_cast<size_t>(std::max(calendar.LastDraw(), 0)) + 1, 0);
+    std::map<int, int> lineOfOtherDraw;
     const TDateTime firstDraw = FromQDate(calendar.DateOfDraw(1));
     const TDateTime lastDraw = FromQDate(calendar.DateOfDraw(calendar.LastDraw()));
     const TDateTime firstTwiceWeekly = FromQDate(calendar.DateOfDraw(LastWeeklyDraw + 1));
     const auto total = static_cast<qint64>(table.Rows.size());
+    result.Draws.reserve(table.Rows.size());
     for (size_t r = columns.HasHeader ? 1 : 0; r < table.Rows.size(); ++r) {
         if (progress && r % 4096 == 0)
             progress(static_cast<qint64>(r), total);
-        const TCsvRow &row = table.Rows[r];
+        const TRowView row(table, r);
         auto reject = [&](const QString &reason) { result.Rejected.push_back(TRejectedRow{row.Line, reason}); };
-        const QString dateText = FieldOf(row, columns.DateColumn);
+        const QStringView dateText = FieldOf(row, columns.DateColumn);
         TDateTime date = 0;
         if (!ReadRowDate(row, dateText, columns.DateOrder, date, reject))
             continue;
@@ -792,12 +1065,18 @@ TCsvDraws ReadDefaultDraws(const TCsvTable &table, const TCsvColumns &columns, i
         const auto draw = static_cast<int16_t>(drawOn);
 
         std::vector<int16_t> numbers;
+        numbers.reserve(static_cast<size_t>(std::max(perDraw, 0)));
         QString fault;
         for (int i = 0; i < perDraw && fault.isEmpty(); ++i) {
-            const QString ball = i == perDraw - 1 ? QStringLiteral("the bonus ball") : QStringLiteral("ball %1").arg(i + 1);
             const int col = i < static_cast<int>(columns.NumberColumns.size()) ? columns.NumberColumns[static_cast<size_t>(i)] : -1;
-            const QString text = FieldOf(row, col);
+            const QStringView text = FieldOf(row, col);
             const std::optional<int> v = BallOf(text);
+            if (v && *v >= 1 && *v <= highest && std::find(numbers.begin(), numbers.end(), *v) == numbers.end()) {
+                numbers.push_back(static_cast<int16_t>(*v));
+                continue;
+            }
+            // Named only for the reason of a row rejected.
+            const QString ball = i == perDraw - 1 ? QStringLiteral("the bonus ball") : QStringLiteral("ball %1").arg(i + 1);
             if (text.isEmpty())
                 fault = QStringLiteral("%1 is missing").arg(ball);
             else if (!v)
@@ -813,17 +1092,29 @@ TCsvDraws ReadDefaultDraws(const TCsvTable &table, const TCsvColumns &columns, i
             reject(fault);
             continue;
         }
-        const auto [at, added] = lineOfDraw.emplace(draw, row.Line);
-        if (!added) {
-            reject(QStringLiteral("draw %1 (%2) is already on line %3").arg(draw).arg(dateText).arg(at->second));
+        int *seenOn = nullptr;
+        if (draw >= 0 && static_cast<size_t>(draw) < lineOfDraw.size()) {
+            seenOn = &lineOfDraw[static_cast<size_t>(draw)];
+            if (*seenOn == 0)
+                *seenOn = row.Line;
+            else
+                seenOn = nullptr;
+        } else {
+            const auto [at, added] = lineOfOtherDraw.emplace(draw, row.Line);
+            if (added)
+                seenOn = &at->second;
+        }
+        if (!seenOn) {
+            const int first = draw >= 0 && static_cast<size_t>(draw) < lineOfDraw.size() ? lineOfDraw[static_cast<size_t>(draw)]
+                                                                                          : lineOfOtherDraw[draw];
+            reject(QStringLiteral("draw %1 (%2) is already on line %3").arg(draw).arg(dateText).arg(first));
             continue;
         }
         if (numbers.size() > 1)
             std::sort(numbers.begin(), numbers.end() - 1);
-        result.Draws.push_back(TImportedDraw{row.Line, draw, dateText, std::move(numbers)});
+        result.Draws.push_back(TImportedDraw{row.Line, draw, dateText.toString(), std::move(numbers)});
     }
-    std::sort(result.Draws.begin(), result.Draws.end(), [](const TImportedDraw &a, const TImportedDraw &b) { return a.Draw < b.Draw; });
-    std::sort(result.Rejected.begin(), result.Rejected.end(), [](const TRejectedRow &a, const TRejectedRow &b) { return a.Line < b.Line; });
+    SortDraws(result);
     if (progress)
         progress(total, total);
     return result;
@@ -845,35 +1136,77 @@ namespace {
 
 // The imported draws sorted against what the list holds: new (past the held draws, or held
 // without a number), identical once the held numbers are put in the import's order by
-// normalize, or in conflict. The list's number columns 2 to values + 1 are compared.
-template <class Normalize>
-TImportPlan Classify(const TCsvDraws &draws, const TCellSource &held, int heldDraws, int values, Normalize &&normalize)
+// normalize, or in conflict. The list's number columns 2 to values + 1 are compared. Draws
+// given to keep (an rvalue) are moved into the plan rather than copied.
+template <class Draws, class Normalize>
+TImportPlan Classify(Draws &&draws, const TCellSource &held, int heldDraws, int values, Normalize &&normalize)
 {
+    constexpr bool owned = !std::is_lvalue_reference_v<Draws>;
+    const auto take = [](auto &d) -> decltype(auto) {
+        if constexpr (owned)
+            return std::move(d);
+        else
+            return static_cast<const TImportedDraw &>(d);
+    };
     TImportPlan plan;
-    plan.Rejected = draws.Rejected;
+    if constexpr (owned)
+        plan.Rejected = std::move(draws.Rejected);
+    else
+        plan.Rejected = draws.Rejected;
     heldDraws = std::min(heldDraws, held.RowCount());
     plan.HeldDraws = heldDraws;
-    for (const TImportedDraw &d : draws.Draws) {
+    std::vector<int16_t> numbers;   // one draw's held numbers, the room kept from draw to draw
+    numbers.reserve(static_cast<size_t>(std::max(values, 0)));
+    for (auto &d : draws.Draws) {
         if (d.Draw > heldDraws) {
-            plan.New.push_back(d);
+            plan.New.push_back(take(d));
             continue;
         }
-        std::vector<int16_t> numbers;
+        numbers.clear();
         bool any = false;
         for (int j = 0; j < values; ++j) {
-            const int v = StrToIntDef(held.CellText(j + 2, d.Draw - 1).trimmed(), 0);
+            // A plain number as the source holds it, without its text; any other text as StrToIntDef reads it.
+            uint32_t plain = 0;
+            int v = 0;
+            if (held.CellNumber(j + 2, d.Draw - 1, plain)) {
+                v = static_cast<int>(plain);
+            } else {
+                const QString cell = held.CellText(j + 2, d.Draw - 1);
+                v = StrToIntDef(QStringView(cell).trimmed(), 0);
+            }
             numbers.push_back(static_cast<int16_t>(v));
             any = any || v != 0;
         }
         if (!any) {
-            plan.New.push_back(d);
+            plan.New.push_back(take(d));
             continue;
         }
-        if (normalize(d, numbers) == d.Numbers)
-            plan.Identical.push_back(d);
+        if (normalize(std::as_const(d), numbers) == d.Numbers)
+            plan.Identical.push_back(take(d));
         else
-            plan.Conflicts.push_back(TDrawConflict{d, std::move(numbers)});
+            plan.Conflicts.push_back(TDrawConflict{take(d), numbers});
     }
+    return plan;
+}
+
+} // namespace
+
+namespace {
+
+template <class Draws>
+TImportPlan ClassifyDefault(Draws &&draws, const TCellSource &held, int heldDraws, int perDraw)
+{
+    const bool noBonusColumn = draws.NoBonusColumn;
+    // The main numbers in order, the bonus last, as the import reads them.
+    std::vector<int16_t> sorted;
+    TImportPlan plan = Classify(std::forward<Draws>(draws), held, heldDraws, perDraw,
+                                [&sorted](const TImportedDraw &, const std::vector<int16_t> &numbers) -> const std::vector<int16_t> & {
+                                    sorted.assign(numbers.begin(), numbers.end());
+                                    if (sorted.size() > 1)
+                                        std::sort(sorted.begin(), sorted.end() - 1);
+                                    return sorted;
+                                });
+    plan.NoBonusColumn = noBonusColumn;
     return plan;
 }
 
@@ -881,14 +1214,7 @@ TImportPlan Classify(const TCsvDraws &draws, const TCellSource &held, int heldDr
 
 TImportPlan ClassifyDraws(const TCsvDraws &draws, const TCellSource &held, int heldDraws, int perDraw)
 {
-    // The main numbers in order, the bonus last, as the import reads them.
-    TImportPlan plan = Classify(draws, held, heldDraws, perDraw, [](const TImportedDraw &, std::vector<int16_t> sorted) {
-        if (sorted.size() > 1)
-            std::sort(sorted.begin(), sorted.end() - 1);
-        return sorted;
-    });
-    plan.NoBonusColumn = draws.NoBonusColumn;
-    return plan;
+    return ClassifyDefault(draws, held, heldDraws, perDraw);
 }
 
 TCsvDraws ReadDrawsFromCsv(const QByteArray &bytes, int perDraw, int highest, const TCsvProgress &progress)
@@ -1018,10 +1344,15 @@ bool SamePool(const TExtraNumber &a, const TExtraNumber &b)
 }
 
 // "-" or "--": what archives write where a draw has no such number (a Zusatzzahl after 2013).
-bool IsDash(const QString &text)
+// (The text is trimmed: no line end follows it.)
+bool IsDash(QStringView text)
 {
-    static const QRegularExpression dashes(QStringLiteral("^[-\u2013\u2014]{1,2}$"));
-    return text.contains(dashes);
+    if (text.isEmpty() || text.size() > 2)
+        return false;
+    for (const QChar c : text)
+        if (c != u'-' && c != u'\u2013' && c != u'\u2014')
+            return false;
+    return true;
 }
 
 // The era of a draw's date; the first for a date before it.
@@ -1352,9 +1683,9 @@ TCsvDraws ReadGameDraws(const TCsvTable &table, const TCsvColumns &columns, cons
     for (size_t r = columns.HasHeader ? 1 : 0; r < table.Rows.size(); ++r) {
         if (progress && r % 4096 == 0)
             progress(static_cast<qint64>(r), total);
-        const TCsvRow &row = table.Rows[r];
+        const TRowView row(table, r);
         auto reject = [&](const QString &reason) { result.Rejected.push_back(TRejectedRow{row.Line, reason}); };
-        const QString dateText = FieldOf(row, columns.DateColumn);
+        const QStringView dateText = FieldOf(row, columns.DateColumn);
         TDateTime read = 0;
         if (!ReadRowDate(row, dateText, columns.DateOrder, read, reject))
             continue;
@@ -1387,7 +1718,7 @@ TCsvDraws ReadGameDraws(const TCsvTable &table, const TCsvColumns &columns, cons
         QString fault;
         // A ball or bonus ball place: drawn in this era or not.
         auto readBall = [&](int place, int col, bool drawn, const QString &ball) {
-            const QString text = FieldOf(row, col);
+            const QStringView text = FieldOf(row, col);
             const std::optional<int> v = BallOf(text);
             if (!drawn) {
                 if (!text.isEmpty() && !(v && *v == 0) && !IsDash(text))
@@ -1415,7 +1746,7 @@ TCsvDraws ReadGameDraws(const TCsvTable &table, const TCsvColumns &columns, cons
                      shape.Bonus == 1 ? QStringLiteral("the bonus ball") : QStringLiteral("bonus ball %1").arg(j + 1));
         for (int k = 0; k < shape.Extras && fault.isEmpty(); ++k) {
             const int col = column(columns.ExtraColumns, k);
-            const QString text = FieldOf(row, col);
+            const QStringView text = FieldOf(row, col);
             if (k >= era.Extras.size()) {
                 if (!text.isEmpty() && !IsDash(text))
                     fault = QStringLiteral("%1 '%2' is given, but %3 have none").arg(ExtraPlaceName(game, k), text, span);
@@ -1447,7 +1778,7 @@ TCsvDraws ReadGameDraws(const TCsvTable &table, const TCsvColumns &columns, cons
             reject(QStringLiteral("draw %1 (%2) is already on line %3").arg(draw).arg(dateText).arg(at->second));
             continue;
         }
-        result.Draws.push_back(TImportedDraw{row.Line, static_cast<int16_t>(draw), dateText, std::move(numbers)});
+        result.Draws.push_back(TImportedDraw{row.Line, static_cast<int16_t>(draw), dateText.toString(), std::move(numbers)});
     }
     std::sort(result.Draws.begin(), result.Draws.end(), [](const TImportedDraw &a, const TImportedDraw &b) { return a.Draw < b.Draw; });
     std::sort(result.Rejected.begin(), result.Rejected.end(), [](const TRejectedRow &a, const TRejectedRow &b) { return a.Line < b.Line; });
@@ -1493,13 +1824,28 @@ TCsvDraws ReadDraws(const TCsvTable &table, const TCsvColumns &columns, const TI
     return draws;
 }
 
-TImportPlan ClassifyDraws(const TCsvDraws &draws, const TCellSource &held, int heldDraws, const TImportGame &game)
+namespace {
+
+template <class Draws>
+TImportPlan ClassifyForGame(Draws &&draws, const TCellSource &held, int heldDraws, const TImportGame &game)
 {
     if (game.Default)
-        return ClassifyDraws(draws, held, heldDraws, game.Shape.Balls());
-    return Classify(draws, held, heldDraws, game.Shape.Values(), [&](const TImportedDraw &d, const std::vector<int16_t> &numbers) {
+        return ClassifyDefault(std::forward<Draws>(draws), held, heldDraws, game.Shape.Balls());
+    return Classify(std::forward<Draws>(draws), held, heldDraws, game.Shape.Values(), [&](const TImportedDraw &d, const std::vector<int16_t> &numbers) {
         return Normalized(numbers, EraOfDay(game.Game, game.Game.Calendar.DateOfDraw(d.Draw)), game.Shape);
     });
+}
+
+} // namespace
+
+TImportPlan ClassifyDraws(const TCsvDraws &draws, const TCellSource &held, int heldDraws, const TImportGame &game)
+{
+    return ClassifyForGame(draws, held, heldDraws, game);
+}
+
+TImportPlan ClassifyDraws(TCsvDraws &&draws, const TCellSource &held, int heldDraws, const TImportGame &game)
+{
+    return ClassifyForGame(std::move(draws), held, heldDraws, game);
 }
 
 TCsvDraws ReadDrawsFromCsv(const QByteArray &bytes, const TImportGame &game, const TCsvProgress &progress)

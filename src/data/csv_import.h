@@ -38,7 +38,22 @@ struct TCsvRow {
 struct TCsvTable {
     char Delimiter = ',';
     std::vector<TCsvRow> Rows;   // blank lines are no rows
+    // Read by ReadCsvForImport: every row's fields are kept here as one text, row r's from
+    // span RowFields[r] up to RowFields[r + 1]; only the first and last CsvSampledRows rows
+    // hold Fields too. Empty for ReadCsv, whose rows all hold their Fields.
+    struct TSpan {
+        qsizetype Start = 0;
+        qsizetype Length = 0;
+    };
+    QString FieldText;
+    std::vector<TSpan> FieldSpans;
+    std::vector<size_t> RowFields;
+    bool Sampled() const { return !RowFields.empty(); }
 };
+
+// The rows at each end of a table read by ReadCsvForImport that hold their Fields: more than
+// the column detection, the column mapping and the ignored columns look at.
+constexpr size_t CsvSampledRows = 512;
 
 // Called now and then with the work done so far and the total (bytes or rows). It may
 // raise an exception of its own to stop the reading, as a cancelled import does.
@@ -51,6 +66,11 @@ using TCsvProgress = std::function<void(qint64 done, qint64 total)>;
 // ("11 21 27 36 62 24", "6403. 23.12.2019 3") becomes one column for each listed part, its
 // heading numbered ("Winning Numbers 1"...).
 TCsvTable ReadCsv(const QByteArray &bytes, const TCsvProgress &progress = {});
+// The same for an import, where a string for every field of a long file costs more than the
+// rest of the reading: the rows between the first and last CsvSampledRows keep their fields
+// in the table's FieldText only (a file whose columns are split keeps them all in Fields).
+// DetectColumns, IgnoredColumns, ReadDraws and the column mapping read it as they read ReadCsv's.
+TCsvTable ReadCsvForImport(const QByteArray &bytes, const TCsvProgress &progress = {});
 
 // How numeric dates with a day and month of one or two digits are read.
 enum class TDateOrder { DMY, MDY, YMD };
@@ -190,6 +210,8 @@ QString DrawsLeftMissingText(const TImportPlan &plan);
 TImportPlan ClassifyDraws(const TCsvDraws &draws, const TCellSource &held, int heldDraws, int perDraw);
 // The same for a game: the places of its line shape, columns 2 to Shape.Values() + 1.
 TImportPlan ClassifyDraws(const TCsvDraws &draws, const TCellSource &held, int heldDraws, const TImportGame &game);
+// The same, the draws moved into the plan.
+TImportPlan ClassifyDraws(TCsvDraws &&draws, const TCellSource &held, int heldDraws, const TImportGame &game);
 
 // The whole reading in one call, for callers that need no questions answered:
 // ReadCsv, DetectColumns, ReadDraws. Raises ECsvError where the columns cannot be told

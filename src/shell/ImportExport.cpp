@@ -122,10 +122,17 @@ public:
     THeldDraws(const TCellSource &grid, int heldDraws, int perDraw)
         : rows_(std::max(0, std::min(heldDraws, grid.RowCount()))), perDraw_(perDraw)
     {
-        cells_.reserve(static_cast<size_t>(rows_) * static_cast<size_t>(perDraw_));
+        const size_t n = static_cast<size_t>(rows_) * static_cast<size_t>(perDraw_);
+        cells_.reserve(n);
+        numbers_.reserve(n);
+        plain_.reserve(n);
         for (int r = 0; r < rows_; ++r)
-            for (int j = 0; j < perDraw_; ++j)
+            for (int j = 0; j < perDraw_; ++j) {
                 cells_.push_back(grid.CellText(j + 2, r));
+                uint32_t v = 0;
+                plain_.push_back(PlainNumber(cells_.back(), v));
+                numbers_.push_back(v);
+            }
     }
     int RowCount() const override { return rows_; }
     QString CellText(int column, int row) const override
@@ -135,11 +142,23 @@ public:
             return QString();
         return cells_[static_cast<size_t>(row) * static_cast<size_t>(perDraw_) + static_cast<size_t>(j)];
     }
+    // Read here, while the file is read, rather than by the comparison.
+    bool CellNumber(int column, int row, uint32_t &value) const override
+    {
+        const int j = column - 2;
+        if (row < 0 || row >= rows_ || j < 0 || j >= perDraw_)
+            return false;
+        const size_t at = static_cast<size_t>(row) * static_cast<size_t>(perDraw_) + static_cast<size_t>(j);
+        value = numbers_[at];
+        return plain_[at] != 0;
+    }
 
 private:
     int rows_;
     int perDraw_;
     std::vector<QString> cells_;
+    std::vector<uint32_t> numbers_;   // each cell's plain number, where plain_ says it is one
+    std::vector<char> plain_;
 };
 
 // Waits for the import's stages with the window answering, and shows their progress in a
@@ -303,7 +322,7 @@ void ImportDraws()
     const ShortDatePattern dates = CurrentShortDatePattern();
     TImportProgress progress;
 
-    std::optional<TParsed> parsed = progress.Wait(RunStage<TParsed>([name, game, dates](const TStageProgress &p) {
+    QFuture<TParsed> parsing = RunStage<TParsed>([name, game, dates](const TStageProgress &p) {
         const TThreadDatePattern pattern(dates);
         TParsed out;
         QByteArray bytes;
@@ -312,13 +331,17 @@ void ImportDraws()
             return out;
         }
         p.Tell(0, ReadFileEnd, 1, 1);
-        auto table = std::make_shared<TCsvTable>(ReadCsv(bytes, p.Part(ReadFileEnd, ParseEnd)));
+        auto table = std::make_shared<TCsvTable>(ReadCsvForImport(bytes, p.Part(ReadFileEnd, ParseEnd)));
         bytes = QByteArray();
         out.Guess = DetectColumns(*table, *game);
         out.Table = std::move(table);
         p.Tell(ParseEnd, DetectEnd, 1, 1);
         return out;
-    }));
+    });
+    // The held draws are copied while the file is read: nothing can change them until the
+    // import is done, the windows taking no input meanwhile and the questions modal.
+    auto held = std::make_shared<const THeldDraws>(*frm_numbers->grid_numbers, frm_numbers->DrawCount(), values);
+    std::optional<TParsed> parsed = progress.Wait(std::move(parsing));
     if (!parsed || !frm_numbers)
         return;
     if (parsed->Unreadable) {
@@ -340,17 +363,16 @@ void ImportDraws()
     }
     parsed.reset();
 
-    auto held = std::make_shared<const THeldDraws>(*frm_numbers->grid_numbers, frm_numbers->DrawCount(), values);
     std::optional<TChecked> checked = progress.Wait(RunStage<TChecked>(
         [table = std::move(table), held = std::move(held), columns, game, dates](const TStageProgress &p) mutable {
             const TThreadDatePattern pattern(dates);
             TChecked out;
             {
-                const TCsvDraws draws = ReadDraws(*table, columns, *game, p.Part(DetectEnd, RowsEnd));
+                TCsvDraws draws = ReadDraws(*table, columns, *game, p.Part(DetectEnd, RowsEnd));
                 const QStringList ignored = game->Default ? QStringList() : IgnoredColumns(*table, columns);
                 // The rows are freed here, not on the interface thread: a big file has millions of fields.
                 table.reset();
-                out.Plan = ClassifyDraws(draws, *held, held->RowCount(), *game);
+                out.Plan = ClassifyDraws(std::move(draws), *held, held->RowCount(), *game);
                 out.Plan.Ignored = ignored;
             }
             p.Tell(RowsEnd, ProgressEnd, 1, 1);

@@ -101,8 +101,9 @@ void SetUpTable(QTableView *t, const char *name)
 QTableView *MakeView(QWidget *parent, const char *name, TTextRows *rows)
 {
     auto *t = new QTableView(parent);
-    t->setModel(rows);
+    // Set up before the model comes: the rows' heights are set once, as the header makes them.
     SetUpTable(t, name);
+    t->setModel(rows);
     return t;
 }
 
@@ -205,6 +206,11 @@ TImportPreview::TImportPreview(TImportPlan planGiven, const QString &fileName, Q
     grid_identical->hide();
     connect(btn_identical, &QToolButton::toggled, this, [this](bool open) {
         btn_identical->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        // Its columns are fitted when it first opens: most previews never open it.
+        if (open && !identicalFitted_) {
+            identicalFitted_ = true;
+            grid_identical->resizeColumnsToContents();
+        }
         grid_identical->setVisible(open);
     });
     layout->addWidget(btn_identical, 0, Qt::AlignLeft);
@@ -271,7 +277,7 @@ TImportPreview::TImportPreview(TImportPlan planGiven, const QString &fileName, Q
     layout->addWidget(lbl_rejected);
     layout->addWidget(grid_rejected, 1);
 
-    for (QTableView *t : {grid_new, grid_identical, grid_conflicts, grid_rejected})
+    for (QTableView *t : {grid_new, grid_conflicts, grid_rejected})
         t->resizeColumnsToContents();
     // Sections with nothing to show stay out of the way.
     lbl_new->setVisible(!plan.New.empty());

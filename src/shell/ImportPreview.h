@@ -62,4 +62,5 @@ private:
     TImportPlan plan_;
     TTextRows *conflictRows_ = nullptr;
     std::vector<char> take_;   // a conflict's tick: take the imported numbers
+    bool identicalFitted_ = false;   // grid_identical's columns fitted to its rows
 };

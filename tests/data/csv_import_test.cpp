@@ -181,6 +181,48 @@ TEST(CsvImport, DatesInTheirWrittenForms)
     EXPECT_EQ(date, StrToDate(QStringLiteral("01/01/75")));
 }
 
+// Dates in words: any case, a day's name before them, ordinal endings; a word too many,
+// a month's name too short or too long, or letters beyond ASCII read as a date only where
+// they name one.
+TEST(CsvImport, DatesInWordsAtTheirEdges)
+{
+    const TDateTime dec18 = EncodeDate(2024, 12, 18);
+    const TDateTime sep18 = EncodeDate(2024, 9, 18);
+    struct Row {
+        const char *text;   // UTF-8
+        TDateTime date;     // 0: no date
+    } rows[] = {
+        {"18TH DECEMBER 2024", dec18},
+        {"wednesday, 18 dec 2024", dec18},
+        {"Wednes 18 Dec 2024", dec18},
+        {"Sept 18, 2024", sep18},
+        {"SEP 18 2024", sep18},
+        {"18.Dec.2024", dec18},
+        {"18 Dec 24", dec18},
+        {"Wed 18 Dec 2024 20:00", dec18},
+        {"18 Decembers 2024", 0},
+        {"18 De 2024", 0},
+        {"18 Dec 2024 Wed", 0},
+        {"Wed Thu 18 Dec 2024", 0},
+        {"Dec 18th, 2024, 1", 0},
+        {"32 Dec 2024", 0},
+        {"18 Dec 202", 0},
+        {"18nd Dec 2024", dec18},
+        {"18 D\xc3\xa9" "c 2024", 0},
+        {"Mi\xc3\xa9" " 18 Dec 2024", 0},
+        {"18\xc2\xa0" "Dec\xc2\xa0" "2024", dec18},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.text);
+        TDateTime date = 0;
+        const bool read = ReadDate(QString::fromUtf8(row.text), TDateOrder::DMY, date);
+        EXPECT_EQ(read, row.date != 0);
+        if (read) {
+            EXPECT_EQ(date, row.date);
+        }
+    }
+}
+
 TEST(CsvImport, EachRejectedRowSaysWhy)
 {
     const TCsvTable table = ReadCsv(Fixture("rejects.csv"));
