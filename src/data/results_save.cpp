@@ -10,6 +10,9 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ResultsFile {
 
@@ -39,11 +42,21 @@ bool RowReadsAsStored(const TCellSource &grid, const SavePlan &plan, int r, cons
     const int columns = plan.columns;
     // Cells that are each one plain number compare directly; anything else (an empty cell,
     // two numbers in one) through the value the row would be written as.
-    uint32_t shownNumbers[MostLineValues];
+    uint32_t shownNumbers[MostLineValues] = {};
     if (grid.RowNumbers(2, columns, r - 1, shownNumbers) == columns) {
+        // The low bytes of the first eight, packed as the scan packs them (kept drops those
+        // past the columns).
+#if defined(__SSE2__)
+        const __m128i low = _mm_set1_epi32(0xFF);
+        const __m128i first = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(shownNumbers)), low);
+        const __m128i next = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(shownNumbers + 4)), low);
+        const __m128i words = _mm_packs_epi32(first, next);
+        const uint64_t shownPacked = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(words, words))) & kept;
+#else
         uint64_t shownPacked = 0;
         for (int j = 0; j < std::min(columns, 8); ++j)
             shownPacked |= static_cast<uint64_t>(shownNumbers[j] & 0xFF) << (8 * j);
+#endif
         if (columns > 8) [[unlikely]] {
             for (int j = 8; j < columns; ++j)
                 if ((shownNumbers[j] & 0xFF) != static_cast<uint32_t>(StoredValue(stored, j)))
