@@ -36,6 +36,17 @@ public:
         value = numbers[static_cast<size_t>(row) * Columns + static_cast<size_t>(column)];
         return value != NoNumber;
     }
+    // A row's numbers at once, as the string grid gives them.
+    int RowNumbers(int firstColumn, int count, int row, uint32_t *values) const override
+    {
+        const uint32_t *cells = numbers.data() + static_cast<size_t>(row) * Columns + static_cast<size_t>(firstColumn);
+        int n = 0;
+        while (n < count && cells[n] != NoNumber) {
+            values[n] = cells[n];
+            ++n;
+        }
+        return n;
+    }
 };
 
 // Another game with every place a line can have: 6 + 2 balls, then 5 and two extra numbers.

@@ -1,3 +1,4 @@
+#include "data/current_game.h"
 #include "data/results_file.h"
 #include "data/results_scan.h"
 #include "base/IniFile.h"
@@ -591,6 +592,65 @@ TEST_F(Results, AFullDiskLeavesTheFileAndTheTable)
         EXPECT_EQ(DrawResults->RowCount(), 300);
         EXPECT_EQ(Row(300), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
         SetExeDirectoryOverride(dir.Path());
+    }
+}
+
+namespace {
+
+// DrawResults as the window's grid shows it (number, date, then every value of a line), with
+// draw `entered` (if any) entered anew as 1, 2, 3, ... and, if added, a draw after the last.
+Rows GridOfTable(int entered, bool added)
+{
+    const int columns = IsDefaultGame() ? EffectiveNumbersPerDraw() : LineShape().Values();
+    std::vector<std::vector<QString>> rows;
+    for (int d = 1; d <= DrawResults->RowCount() + (added ? 1 : 0); ++d) {
+        std::vector<QString> row{QString::number(d), QString()};
+        const bool anew = d == entered || d > DrawResults->RowCount();
+        for (int j = 1; j <= columns; ++j)
+            row.push_back(QString::number(anew ? j : DrawResults->GetValue(static_cast<uint16_t>(d), static_cast<uint16_t>(j))));
+        rows.push_back(std::move(row));
+    }
+    return Rows(std::move(rows));
+}
+
+} // namespace
+
+// The file changed on the disk after the load (by hand, by another copy of the program): the
+// save goes by the file as it is now, never as it was loaded, also when the size is the same,
+// and also after a save that changed nothing.
+TEST_F(Results, ASaveReadsAFileChangedSinceTheLoadAsItIsNow)
+{
+    const QByteArray loaded =
+        "[Number Information]\r\nfrom=49\r\nhow many=7\r\n[user numbers]\r\n; note A\r\n1=1 2 3 4 5 6 7 \r\n2=8 9 10 11 12 13 14 \r\n";
+    struct Change {
+        const char *name;
+        QByteArray now;  // the file on the disk at the save
+        QByteArray kept; // what the save must write of it
+    };
+    const std::vector<Change> changes{
+        {"a comment, the same size", QByteArray(loaded).replace("note A", "note B"), "; note B\r\n"},
+        {"a draw, the same size", QByteArray(loaded).replace("13 14", "13 15"), "2=8 9 10 11 12 13 14 \r\n"},
+        {"a line added", loaded + "; added\r\n", "; added\r\n"},
+        {"a draw gone", QByteArray(loaded).replace("1=1 2 3 4 5 6 7 \r\n", ""), "1=1 2 3 4 5 6 7 \r\n"},
+    };
+    for (const Change &c : changes) {
+        for (const bool savedBefore : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (savedBefore ? ", after a save" : ""));
+            Load(loaded);
+            const Rows grid = GridOfTable(0, false); // the draws as loaded
+            if (savedBefore) {
+                SaveResults(grid);
+                EXPECT_EQ(dir.Read(ResultsFileName), loaded);
+            }
+            dir.Write(ResultsFileName, c.now);
+            SaveResults(grid);
+            const QByteArray got = dir.Read(ResultsFileName);
+            EXPECT_TRUE(got.contains(c.kept)) << got.constData();
+            dir.Write(ResultsFileName, c.now);
+            FreeResults();
+            SaveResults(grid);
+            EXPECT_EQ(got, dir.Read(ResultsFileName));
+        }
     }
 }
 
