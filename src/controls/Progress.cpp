@@ -11,6 +11,7 @@
 #include <QPalette>
 #include <QScopeGuard>
 #include <algorithm>
+#include <span>
 #include <cmath>
 #include <vector>
 
@@ -23,6 +24,39 @@ TColor Inverse(TColor color)
 {
     const TColor rgb = ColorToRGB(color);
     return RGBColor(255 - (rgb & 0xFF), 255 - ((rgb >> 8) & 0xFF), 255 - ((rgb >> 16) & 0xFF));
+}
+
+QRgb PixelOf(TColor color) { return 0xFF000000u | ToQColor(color).rgb(); }
+
+// A logical rectangle in device pixels, at a whole ratio.
+QRect Scaled(const QRect &r, int k) { return QRect(r.topLeft() * k, r.size() * k); }
+
+// What the painter's opaque fill of r writes on a 32-bit image: the colour in every pixel.
+void FillPixels(QImage &image, QRect r, QRgb pixel)
+{
+    r &= image.rect();
+    if (r.isEmpty())
+        return;
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::fill_n(reinterpret_cast<QRgb *>(bits + y * stride) + r.left(), r.width(), pixel);
+}
+
+// Over target, each pixel of the image takes source's at offset from it (a straight copy).
+void CopyPixels(QImage &image, QRect target, const QImage &source, QPoint offset)
+{
+    target &= image.rect();
+    target &= source.rect().translated(-offset);
+    if (target.isEmpty())
+        return;
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const qsizetype from = source.bytesPerLine();
+    const uchar *sourceBits = source.constBits();
+    for (int y = target.top(); y <= target.bottom(); ++y)
+        std::copy_n(reinterpret_cast<const QRgb *>(sourceBits + (y + offset.y()) * from) + target.left() + offset.x(),
+                    target.width(), reinterpret_cast<QRgb *>(bits + y * stride) + target.left());
 }
 
 } // namespace
@@ -196,50 +230,152 @@ bool TProgressBar::RedrawChange()
         edge = (horizontal ? QRect(from, 0, to - from, h) : QRect(0, from, w, to - from)) & bounds;
     }
     // The new text's place, for the draws of this step too.
-    stepText_ = {};
-    if (style_ != pbDial)
-        stepText_.shown = PlaceText(fill, length - fill, style_ == pbSolid, stepText_.place, stepText_.inFill);
-    stepText_.fill = fill;
-    stepText_.valid = true;
+    const TTextPatch &patch = TextPatch(fill);
+    stepText_ = {true, fill, patch.shown, patch.place, patch.inFill};
     const auto forget = qScopeGuard([this] { stepText_.valid = false; });
     const QRect text = (drawnText_ | (stepText_.shown ? TextReach(stepText_.place) : QRect())) & bounds;
     // One rectangle each, or one for both where they meet: a clip of several rectangles
     // costs more than the pixels it saves.
-    std::vector<QRect> parts;
+    QRect parts[2];
+    int count = 0;
     if (!edge.isEmpty() && edge.intersects(text)) {
-        parts.push_back(edge | text);
+        parts[count++] = edge | text;
     } else {
         for (const QRect &part : {edge, text})
             if (!part.isEmpty())
-                parts.push_back(part);
+                parts[count++] = part;
     }
-    if (parts.empty()) {
+    if (count == 0) {
         drawnFill_ = fill;
         return true;
     }
-    QRegion changed;
-    for (const QRect &part : parts) {
-        DrawImage(part);
-        changed += part;
+    if (!WriteChange(std::span<const QRect>(parts, count), fill)) {
+        for (int i = 0; i < count; ++i)
+            DrawImage(parts[i]);
+        imageCanvas_.Release();
+        // Shown as Paint would, at (1, 1): the top row and left column keep the parent's surface.
+        RunHandler([&] {
+            if (QPainter *p = Canvas().Painter()) {
+                pictureCurrent_ = true;
+                const int k = static_cast<int>(ratio);
+                p->setCompositionMode(QPainter::CompositionMode_Source);
+                for (int i = 0; i < count; ++i)
+                    p->drawImage(parts[i].topLeft() + QPoint(1, 1), image_,
+                                 QRect(parts[i].topLeft() * k, parts[i].size() * k));
+            }
+        });
+        Canvas().Release();
     }
-    imageCanvas_.Release();
-    // Shown as Paint would, at (1, 1): the top row and left column keep the parent's surface.
-    RunHandler([&] {
-        if (QPainter *p = Canvas().Painter()) {
-            pictureCurrent_ = true;
-            const int k = static_cast<int>(ratio);
-            p->setCompositionMode(QPainter::CompositionMode_Source);
-            for (const QRect &r : parts)
-                p->drawImage(r.topLeft() + QPoint(1, 1), image_, QRect(r.topLeft() * k, r.size() * k));
-        }
-    });
-    Canvas().Release();
     // Only the bar's own rectangle, and of it only what changed.
     if (isVisible()) {
         presentingChange_ = true;
         const auto done = qScopeGuard([this] { presentingChange_ = false; });
-        repaint(changed.translated(1, 1));
+        if (count == 1)
+            repaint(parts[0].translated(1, 1));
+        else
+            repaint(QRegion(parts[0].translated(1, 1)) + parts[1].translated(1, 1));
     }
+    return true;
+}
+
+const TProgressBar::TTextPatch &TProgressBar::TextPatch(int fill)
+{
+    if (!(patchesLook_ == drawn_)) {
+        patches_ = {};
+        patchesLook_ = drawn_;
+    }
+    TTextPatch &patch = patches_[percent_];
+    if (!patch.known) {
+        const int length = orientation_ == poHorizontal ? Width() : Height();
+        patch = {};
+        if (style_ != pbDial)
+            patch.shown = PlaceText(fill, length - fill, style_ == pbSolid, patch.place, patch.inFill);
+        patch.known = true;
+    }
+    return patch;
+}
+
+bool TProgressBar::WriteChange(std::span<const QRect> parts, int fill)
+{
+    // 32 bits a pixel, each pixel what the fills set it to; the segments from the strip,
+    // whole (a full bar's last segment is drawn); a dial never changes.
+    QImage &picture = const_cast<QImage &>(Picture());  // this control's own, no painter on it
+    const bool horizontal = orientation_ == poHorizontal;
+    const int w = Width();
+    const int h = Height();
+    const int length = horizontal ? w : h;
+    const bool bars = style_ == pbBars;
+    if (image_.format() != QImage::Format_RGB32 || picture.format() != QImage::Format_RGB32 ||
+        picture.size() != image_.size() || picture.devicePixelRatio() != image_.devicePixelRatio() ||
+        style_ == pbDial || (bars && (!StripFits(horizontal) || fill >= length)))
+        return false;
+    const int k = static_cast<int>(image_.devicePixelRatio());
+
+    // The text comes from its patch: the patch's ground must be what lies under the text.
+    // Inside the frame it is one colour, the fill's or the background's; the frame is drawn
+    // over it, but the image's last row and column are no one's and keep what they had.
+    TTextPatch &patch = patches_[percent_];
+    QRect reach;
+    if (patch.shown) {
+        reach = TextReach(patch.place);
+        const QRect ground = patch.inFill ? (horizontal ? QRect(0, 0, fill, h) : QRect(0, 0, w, fill))
+                                          : (horizontal ? QRect(fill, 0, length - 1 - fill, h - 1)
+                                                        : QRect(0, fill, w - 1, length - 1 - fill));
+        const QRect onGround = reach & QRect(1, 1, w - 3, h - 3);
+        if (reach.right() >= w - 1 || reach.bottom() >= h - 1 || (!onGround.isEmpty() && !ground.contains(onGround)))
+            return false;
+        reach = onGround;
+        if (patch.pixels.isNull()) {
+            const QRect whole = TextReach(patch.place);
+            QImage pixels(whole.size() * k, QImage::Format_RGB32);
+            if (pixels.isNull())
+                return false;
+            pixels.setDevicePixelRatio(k);
+            pixels.fill(ToQColor(patch.inFill ? BarColour : Color()));
+            TCanvas c;
+            c.SetImage(&pixels);
+            c.SetFont(Font());
+            DrawText(c, patch.place.translated(-whole.topLeft()), patch.inFill);
+            c.SetImage(nullptr);
+            patch.pixels = std::move(pixels);
+        }
+    }
+    if (bars)
+        FitStrip(horizontal);
+    imageCanvas_.Release();
+
+    const QRgb background = PixelOf(Color());
+    const QRgb bar = PixelOf(BarColour);
+    const QRgb border = PixelOf(borderColor_);
+    const int laid = bars ? std::min(fill, length - 1) : 0;
+    const int from = bars ? laid : std::min(fill, length - 1);
+    const QRect strip = horizontal ? QRect(0, 0, laid, h - 1) : QRect(0, 0, w - 1, laid);
+    const QPoint stripAt = horizontal ? QPoint((length - fill) * k, 0) : QPoint(0, (length - fill) * k);
+    const QRect back = horizontal ? QRect(from, 0, w - 1 - from, h - 1) : QRect(0, from, w - 1, h - 1 - from);
+    const QRect solid = bars ? QRect() : horizontal ? QRect(0, 0, fill, h) : QRect(0, 0, w, fill);
+    // The frame: a one-pixel band round all but the last column and row.
+    const QRect frame(0, 0, w - 1, h - 1);
+    const QRect inner = frame.adjusted(1, 1, -1, -1);
+    const QRect bands[] = {inner.isEmpty() ? frame : QRect(0, 0, w - 1, 1), QRect(0, h - 2, w - 1, 1),
+                           QRect(0, 1, 1, h - 3), QRect(w - 2, 1, 1, h - 3)};
+    const int bandCount = inner.isEmpty() ? 1 : 4;
+    const QRect picturePart(QPoint(0, 0), picture.size());
+    for (const QRect &part : parts) {
+        const QRect d = Scaled(part, k);
+        if (bars && laid > 0)
+            CopyPixels(image_, Scaled(strip, k) & d, segments_, stripAt);
+        FillPixels(image_, Scaled(back, k) & d, background);
+        FillPixels(image_, Scaled(solid, k) & d, bar);
+        if (patch.shown)
+            CopyPixels(image_, Scaled(reach, k) & d, patch.pixels, -Scaled(TextReach(patch.place), k).topLeft());
+        for (int i = 0; i < bandCount; ++i)
+            FillPixels(image_, Scaled(bands[i], k) & d, border);
+        // At (1, 1) in the picture.
+        CopyPixels(picture, d.translated(k, k) & picturePart, image_, QPoint(-k, -k));
+    }
+    drawnFill_ = fill;
+    drawnText_ = patch.shown ? TextReach(patch.place) : QRect();
+    pictureCurrent_ = true;
     return true;
 }
 
@@ -323,7 +459,7 @@ void TProgressBar::DrawImage(const QRect &clip)
             text = PlaceText(fill, rest, style_ == pbSolid, place, inFill);
         }
         if (text && shows(TextReach(place)))
-            DrawText(place, inFill);
+            DrawText(imageCanvas_, place, inFill);
     }
 
     c.Pen().SetColor(borderColor_);
@@ -363,7 +499,7 @@ bool TProgressBar::StripFits(bool horizontal) const
     return segmentCache_ && ratio == std::floor(ratio) && barSize_ >= 2 && thickness >= 6;
 }
 
-int TProgressBar::LayStrip(int fill, bool horizontal)
+void TProgressBar::FitStrip(bool horizontal)
 {
     const int w = Width();
     const int h = Height();
@@ -381,6 +517,14 @@ int TProgressBar::LayStrip(int fill, bool horizontal)
         segmentsBarSize_ = barSize_;
         segmentsOrientation_ = orientation_;
     }
+}
+
+int TProgressBar::LayStrip(int fill, bool horizontal)
+{
+    const int w = Width();
+    const int h = Height();
+    const qreal ratio = image_.devicePixelRatio();
+    FitStrip(horizontal);
     QPainter *p = imageCanvas_.Painter();
     // The background covers all but the last column and row: so does the copy.
     const int length = horizontal ? w : h;
@@ -435,9 +579,8 @@ QRect TProgressBar::TextReach(const QRect &place)
     return place.adjusted(-margin, -margin, margin, margin);
 }
 
-void TProgressBar::DrawText(const QRect &place, bool inFill)
+void TProgressBar::DrawText(TCanvas &c, const QRect &place, bool inFill)
 {
-    TCanvas &c = imageCanvas_;
     const QString text = QString::number(percent_) + QLatin1Char('%');
     TFont font = Font();
     if (inFill) {
