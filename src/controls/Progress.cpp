@@ -168,13 +168,17 @@ const QImage &TProgressBar::Image()
 {
     if (FitImage())
         DrawImage();
+    SyncImage();
     imageCanvas_.Release();
     return image_;
 }
 
 bool TProgressBar::FitImage()
 {
-    return TGraphicControl::FitImage(image_, imageCanvas_, Color(), false);
+    if (!TGraphicControl::FitImage(image_, imageCanvas_, Color(), false))
+        return false;
+    unsynced_ = QRect();
+    return true;
 }
 
 void TProgressBar::resizeEvent(QResizeEvent *event)
@@ -359,24 +363,50 @@ bool TProgressBar::WriteChange(std::span<const QRect> parts, int fill)
     const QRect bands[] = {inner.isEmpty() ? frame : QRect(0, 0, w - 1, 1), QRect(0, h - 2, w - 1, 1),
                            QRect(0, 1, 1, h - 3), QRect(w - 2, 1, 1, h - 3)};
     const int bandCount = inner.isEmpty() ? 1 : 4;
-    const QRect picturePart(QPoint(0, 0), picture.size());
+    const QRect reachPixels = patch.shown ? Scaled(TextReach(patch.place), k) : QRect();
+    // The pixels of area (the image's, in device pixels) written into target at area + shift.
+    const auto compose = [&](QImage &target, QPoint shift, QRect area) {
+        area &= target.rect().translated(-shift);
+        if (area.isEmpty())
+            return;
+        if (bars && laid > 0)
+            CopyPixels(target, (Scaled(strip, k) & area).translated(shift), segments_, stripAt - shift);
+        FillPixels(target, (Scaled(back, k) & area).translated(shift), background);
+        FillPixels(target, (Scaled(solid, k) & area).translated(shift), bar);
+        if (patch.shown)
+            CopyPixels(target, (Scaled(reach, k) & area).translated(shift), patch.pixels, -reachPixels.topLeft() - shift);
+        for (int i = 0; i < bandCount; ++i)
+            FillPixels(target, (Scaled(bands[i], k) & area).translated(shift), border);
+    };
+    // Straight into the picture, at (1, 1); the image's last column and row, which the
+    // picture does not hold, into the image. The rest of the image follows when it is read.
+    const QRect lastColumn((w - 1) * k, 0, k, h * k);
+    const QRect lastRow(0, (h - 1) * k, w * k, k);
     for (const QRect &part : parts) {
         const QRect d = Scaled(part, k);
-        if (bars && laid > 0)
-            CopyPixels(image_, Scaled(strip, k) & d, segments_, stripAt);
-        FillPixels(image_, Scaled(back, k) & d, background);
-        FillPixels(image_, Scaled(solid, k) & d, bar);
-        if (patch.shown)
-            CopyPixels(image_, Scaled(reach, k) & d, patch.pixels, -Scaled(TextReach(patch.place), k).topLeft());
-        for (int i = 0; i < bandCount; ++i)
-            FillPixels(image_, Scaled(bands[i], k) & d, border);
-        // At (1, 1) in the picture.
-        CopyPixels(picture, d.translated(k, k) & picturePart, image_, QPoint(-k, -k));
+        compose(picture, QPoint(k, k), d);
+        compose(image_, QPoint(), d & lastColumn);
+        compose(image_, QPoint(), d & lastRow);
+        unsynced_ |= part;
     }
     drawnFill_ = fill;
     drawnText_ = patch.shown ? TextReach(patch.place) : QRect();
     pictureCurrent_ = true;
     return true;
+}
+
+void TProgressBar::SyncImage()
+{
+    if (unsynced_.isEmpty())
+        return;
+    const QRect area = unsynced_ & QRect(0, 0, Width() - 1, Height() - 1);
+    unsynced_ = QRect();
+    const QImage &picture = Picture();
+    if (area.isEmpty() || picture.size() != image_.size() || picture.format() != image_.format())
+        return;
+    imageCanvas_.Release();
+    const int k = static_cast<int>(image_.devicePixelRatio());
+    CopyPixels(image_, Scaled(area, k), picture, QPoint(k, k));
 }
 
 void TProgressBar::paintEvent(QPaintEvent *event)
@@ -400,6 +430,7 @@ void TProgressBar::paintEvent(QPaintEvent *event)
 void TProgressBar::DrawImage(const QRect &clip)
 {
     FitImage();
+    SyncImage();
     TCanvas &c = imageCanvas_;
     const int w = Width();
     const int h = Height();
@@ -601,6 +632,7 @@ void TProgressBar::Paint()
     RunHandler([&] {
         if (FitImage())
             DrawImage();
+        SyncImage();
         imageCanvas_.Release();
         TCanvas &c = Canvas();
         // The top row and the left column are the parent's surface, not the bar's.

@@ -120,6 +120,8 @@ private:
         QImage pixels;
     };
     const TTextPatch &TextPatch(int fill);
+    // Brings the image up to the picture where a step wrote only the picture.
+    void SyncImage();
     // True when the segments can come from the strip (see segments_).
     bool StripFits(bool horizontal) const;
     // Copies the strip's background and segments over the start of the fill; returns how
@@ -172,6 +174,8 @@ private:
         bool inFill = false;
     } stepText_;
     TColor pictureBehind_ = clBlack;
+    // Where (image coordinates) the image is behind the picture.
+    QRect unsynced_;
     // For each percentage, for the look patchesLook_.
     std::array<TTextPatch, 101> patches_;
     TLook patchesLook_;
