@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <span>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -31,18 +32,6 @@ QRgb PixelOf(TColor color) { return 0xFF000000u | ToQColor(color).rgb(); }
 // A logical rectangle in device pixels, at a whole ratio.
 QRect Scaled(const QRect &r, int k) { return QRect(r.topLeft() * k, r.size() * k); }
 
-// What the painter's opaque fill of r writes on a 32-bit image: the colour in every pixel.
-void FillPixels(QImage &image, QRect r, QRgb pixel)
-{
-    r &= image.rect();
-    if (r.isEmpty())
-        return;
-    uchar *bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        std::fill_n(reinterpret_cast<QRgb *>(bits + y * stride) + r.left(), r.width(), pixel);
-}
-
 // Over target, each pixel of the image takes source's at offset from it (a straight copy).
 void CopyPixels(QImage &image, QRect target, const QImage &source, QPoint offset)
 {
@@ -57,6 +46,39 @@ void CopyPixels(QImage &image, QRect target, const QImage &source, QPoint offset
     for (int y = target.top(); y <= target.bottom(); ++y)
         std::copy_n(reinterpret_cast<const QRgb *>(sourceBits + (y + offset.y()) * from) + target.left() + offset.x(),
                     target.width(), reinterpret_cast<QRgb *>(bits + y * stride) + target.left());
+}
+
+// A rectangle of one colour, or of pixels copied from an image (source: the pixel for the
+// top left, stride: the image's bytes a line).
+struct TLayer {
+    QRect r;
+    QRgb colour = 0;
+    const uchar *source = nullptr;
+    qsizetype stride = 0;
+};
+
+// The layers over area of the image, each over the ones before it, a row at a time: a tall
+// narrow change is a few pixels a row, where a pass a rectangle costs more than its pixels.
+void WriteLayers(QImage &image, const TLayer *layers, int count, const QRect &area)
+{
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        QRgb *row = reinterpret_cast<QRgb *>(bits + y * stride);
+        for (int i = 0; i < count; ++i) {
+            const TLayer &l = layers[i];
+            if (y < l.r.top() || y > l.r.bottom())
+                continue;
+            QRgb *to = row + l.r.left();
+            const int n = l.r.width();
+            if (l.source) {
+                std::memcpy(to, l.source + (y - l.r.top()) * l.stride, n * sizeof(QRgb));
+            } else {
+                for (int x = 0; x < n; ++x)
+                    to[x] = l.colour;
+            }
+        }
+    }
 }
 
 } // namespace
@@ -364,19 +386,38 @@ bool TProgressBar::WriteChange(std::span<const QRect> parts, int fill)
                            QRect(0, 1, 1, h - 3), QRect(w - 2, 1, 1, h - 3)};
     const int bandCount = inner.isEmpty() ? 1 : 4;
     const QRect reachPixels = patch.shown ? Scaled(TextReach(patch.place), k) : QRect();
-    // The pixels of area (the image's, in device pixels) written into target at area + shift.
+    // The pixels of area (the image's, in device pixels) written into target at area + shift,
+    // in the order the painter draws them.
     const auto compose = [&](QImage &target, QPoint shift, QRect area) {
         area &= target.rect().translated(-shift);
         if (area.isEmpty())
             return;
+        TLayer layers[8];
+        int count = 0;
+        const auto add = [&](const QRect &r, QRgb colour, const QImage *source = nullptr, QPoint offset = {}) {
+            QRect in = r & area;
+            if (source)
+                in &= source->rect().translated(-offset);
+            if (in.isEmpty())
+                return;
+            TLayer &l = layers[count++];
+            l.r = in.translated(shift);
+            l.colour = colour;
+            if (source) {
+                const QPoint at = in.topLeft() + offset;
+                l.stride = source->bytesPerLine();
+                l.source = source->constBits() + at.y() * l.stride + at.x() * qsizetype(sizeof(QRgb));
+            }
+        };
         if (bars && laid > 0)
-            CopyPixels(target, (Scaled(strip, k) & area).translated(shift), segments_, stripAt - shift);
-        FillPixels(target, (Scaled(back, k) & area).translated(shift), background);
-        FillPixels(target, (Scaled(solid, k) & area).translated(shift), bar);
+            add(Scaled(strip, k), 0, &segments_, stripAt);
+        add(Scaled(back, k), background);
+        add(Scaled(solid, k), bar);
         if (patch.shown)
-            CopyPixels(target, (Scaled(reach, k) & area).translated(shift), patch.pixels, -reachPixels.topLeft() - shift);
+            add(Scaled(reach, k), 0, &patch.pixels, -reachPixels.topLeft());
         for (int i = 0; i < bandCount; ++i)
-            FillPixels(target, (Scaled(bands[i], k) & area).translated(shift), border);
+            add(Scaled(bands[i], k), border);
+        WriteLayers(target, layers, count, area.translated(shift));
     };
     // Straight into the picture, at (1, 1); the image's last column and row, which the
     // picture does not hold, into the image. The rest of the image follows when it is read.
