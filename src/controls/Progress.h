@@ -23,7 +23,10 @@ using percentage = uint8_t;
 // paint only copies it. The image stands at (1, 1) of the control. The segments of pbBars
 // come from a picture of a full bar, drawn once and copied from at every step. A redraw
 // for a new percentage alone draws, copies and shows only what it changes: the moving end
-// of the fill (of the segments, all of them) and the old and new text.
+// of the fill (of the segments, all of them) and the old and new text. Where the pictures
+// are 32-bit at a whole ratio, it writes those pixels straight into the control's picture,
+// the text from a patch drawn once for each percentage, and the image takes them from the
+// picture when it is next read or drawn on.
 class TProgressBar : public TGraphicControl {
     Q_OBJECT
 public:
