@@ -59,23 +59,62 @@ struct TLayer {
 
 // The layers over area of the image, each over the ones before it, a row at a time: a tall
 // narrow change is a few pixels a row, where a pass a rectangle costs more than its pixels.
+// Between two layers' edges every row holds the same layers; where none is copied from an
+// image, the rows are the same, and all but the first are copies of it.
 void WriteLayers(QImage &image, const TLayer *layers, int count, const QRect &area)
 {
     uchar *bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        QRgb *row = reinterpret_cast<QRgb *>(bits + y * stride);
-        for (int i = 0; i < count; ++i) {
-            const TLayer &l = layers[i];
-            if (y < l.r.top() || y > l.r.bottom())
+    const auto rowAt = [&](int y) { return reinterpret_cast<QRgb *>(bits + y * stride); };
+    int edges[2 * 8 + 2];
+    int edgeCount = 0;
+    edges[edgeCount++] = area.top();
+    edges[edgeCount++] = area.bottom() + 1;
+    for (int i = 0; i < count; ++i) {
+        edges[edgeCount++] = layers[i].r.top();
+        edges[edgeCount++] = layers[i].r.bottom() + 1;
+    }
+    std::sort(edges, edges + edgeCount);
+    for (int e = 0; e + 1 < edgeCount; ++e) {
+        const int from = std::max(edges[e], area.top());
+        const int to = std::min(edges[e + 1], area.bottom() + 1);
+        if (from >= to)
+            continue;
+        const TLayer *on[8];
+        int onCount = 0;
+        bool distinct = false;  // a layer copied from an image, or a row left partly bare
+        for (int i = 0; i < count; ++i)
+            if (layers[i].r.top() <= from && layers[i].r.bottom() >= from) {
+                on[onCount++] = &layers[i];
+                distinct = distinct || layers[i].source;
+            }
+        // A row the layers leave partly uncovered keeps what each row had there.
+        if (!distinct) {
+            std::pair<int, int> spans[8];
+            for (int i = 0; i < onCount; ++i)
+                spans[i] = {on[i]->r.left(), on[i]->r.right() + 1};
+            std::sort(spans, spans + onCount);
+            int reached = area.left();
+            for (int i = 0; i < onCount && spans[i].first <= reached; ++i)
+                reached = std::max(reached, spans[i].second);
+            distinct = reached <= area.right();
+        }
+        for (int y = from; y < to; ++y) {
+            QRgb *row = rowAt(y);
+            if (y > from && !distinct) {
+                std::memcpy(row + area.left(), rowAt(from) + area.left(), area.width() * sizeof(QRgb));
                 continue;
-            QRgb *to = row + l.r.left();
-            const int n = l.r.width();
-            if (l.source) {
-                std::memcpy(to, l.source + (y - l.r.top()) * l.stride, n * sizeof(QRgb));
-            } else {
-                for (int x = 0; x < n; ++x)
-                    to[x] = l.colour;
+            }
+            for (int i = 0; i < onCount; ++i) {
+                const TLayer &l = *on[i];
+                QRgb *at = row + l.r.left();
+                const int n = l.r.width();
+                if (l.source) {
+                    std::memcpy(at, l.source + (y - l.r.top()) * l.stride, n * sizeof(QRgb));
+                } else {
+                    for (int x = 0; x < n; ++x)
+                        at[x] = l.colour;
+                }
             }
         }
     }
