@@ -11,7 +11,9 @@
 #include <QPalette>
 #include <QScopeGuard>
 #include <algorithm>
+#include <span>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -23,6 +25,99 @@ TColor Inverse(TColor color)
 {
     const TColor rgb = ColorToRGB(color);
     return RGBColor(255 - (rgb & 0xFF), 255 - ((rgb >> 8) & 0xFF), 255 - ((rgb >> 16) & 0xFF));
+}
+
+QRgb PixelOf(TColor color) { return 0xFF000000u | ToQColor(color).rgb(); }
+
+// A logical rectangle in device pixels, at a whole ratio.
+QRect Scaled(const QRect &r, int k) { return QRect(r.topLeft() * k, r.size() * k); }
+
+// Over target, each pixel of the image takes source's at offset from it (a straight copy).
+void CopyPixels(QImage &image, QRect target, const QImage &source, QPoint offset)
+{
+    target &= image.rect();
+    target &= source.rect().translated(-offset);
+    if (target.isEmpty())
+        return;
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const qsizetype from = source.bytesPerLine();
+    const uchar *sourceBits = source.constBits();
+    for (int y = target.top(); y <= target.bottom(); ++y)
+        std::copy_n(reinterpret_cast<const QRgb *>(sourceBits + (y + offset.y()) * from) + target.left() + offset.x(),
+                    target.width(), reinterpret_cast<QRgb *>(bits + y * stride) + target.left());
+}
+
+// A rectangle of one colour, or of pixels copied from an image (source: the pixel for the
+// top left, stride: the image's bytes a line).
+struct TLayer {
+    QRect r;
+    QRgb colour = 0;
+    const uchar *source = nullptr;
+    qsizetype stride = 0;
+};
+
+// The layers over area of the image, each over the ones before it, a row at a time: a tall
+// narrow change is a few pixels a row, where a pass a rectangle costs more than its pixels.
+// Between two layers' edges every row holds the same layers; where none is copied from an
+// image, the rows are the same, and all but the first are copies of it.
+void WriteLayers(QImage &image, const TLayer *layers, int count, const QRect &area)
+{
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const auto rowAt = [&](int y) { return reinterpret_cast<QRgb *>(bits + y * stride); };
+    int edges[2 * 8 + 2];
+    int edgeCount = 0;
+    edges[edgeCount++] = area.top();
+    edges[edgeCount++] = area.bottom() + 1;
+    for (int i = 0; i < count; ++i) {
+        edges[edgeCount++] = layers[i].r.top();
+        edges[edgeCount++] = layers[i].r.bottom() + 1;
+    }
+    std::sort(edges, edges + edgeCount);
+    for (int e = 0; e + 1 < edgeCount; ++e) {
+        const int from = std::max(edges[e], area.top());
+        const int to = std::min(edges[e + 1], area.bottom() + 1);
+        if (from >= to)
+            continue;
+        const TLayer *on[8];
+        int onCount = 0;
+        bool distinct = false;  // a layer copied from an image, or a row left partly bare
+        for (int i = 0; i < count; ++i)
+            if (layers[i].r.top() <= from && layers[i].r.bottom() >= from) {
+                on[onCount++] = &layers[i];
+                distinct = distinct || layers[i].source;
+            }
+        // A row the layers leave partly uncovered keeps what each row had there.
+        if (!distinct) {
+            std::pair<int, int> spans[8];
+            for (int i = 0; i < onCount; ++i)
+                spans[i] = {on[i]->r.left(), on[i]->r.right() + 1};
+            std::sort(spans, spans + onCount);
+            int reached = area.left();
+            for (int i = 0; i < onCount && spans[i].first <= reached; ++i)
+                reached = std::max(reached, spans[i].second);
+            distinct = reached <= area.right();
+        }
+        for (int y = from; y < to; ++y) {
+            QRgb *row = rowAt(y);
+            if (y > from && !distinct) {
+                std::memcpy(row + area.left(), rowAt(from) + area.left(), area.width() * sizeof(QRgb));
+                continue;
+            }
+            for (int i = 0; i < onCount; ++i) {
+                const TLayer &l = *on[i];
+                QRgb *at = row + l.r.left();
+                const int n = l.r.width();
+                if (l.source) {
+                    std::memcpy(at, l.source + (y - l.r.top()) * l.stride, n * sizeof(QRgb));
+                } else {
+                    for (int x = 0; x < n; ++x)
+                        at[x] = l.colour;
+                }
+            }
+        }
+    }
 }
 
 } // namespace
@@ -134,13 +229,17 @@ const QImage &TProgressBar::Image()
 {
     if (FitImage())
         DrawImage();
+    SyncImage();
     imageCanvas_.Release();
     return image_;
 }
 
 bool TProgressBar::FitImage()
 {
-    return TGraphicControl::FitImage(image_, imageCanvas_, Color(), false);
+    if (!TGraphicControl::FitImage(image_, imageCanvas_, Color(), false))
+        return false;
+    unsynced_ = QRect();
+    return true;
 }
 
 void TProgressBar::resizeEvent(QResizeEvent *event)
@@ -196,51 +295,198 @@ bool TProgressBar::RedrawChange()
         edge = (horizontal ? QRect(from, 0, to - from, h) : QRect(0, from, w, to - from)) & bounds;
     }
     // The new text's place, for the draws of this step too.
-    stepText_ = {};
-    if (style_ != pbDial)
-        stepText_.shown = PlaceText(fill, length - fill, style_ == pbSolid, stepText_.place, stepText_.inFill);
-    stepText_.fill = fill;
-    stepText_.valid = true;
+    const TTextPatch &patch = TextPatch(fill);
+    stepText_ = {true, fill, patch.shown, patch.place, patch.inFill};
     const auto forget = qScopeGuard([this] { stepText_.valid = false; });
     const QRect text = (drawnText_ | (stepText_.shown ? TextReach(stepText_.place) : QRect())) & bounds;
     // One rectangle each, or one for both where they meet: a clip of several rectangles
     // costs more than the pixels it saves.
-    std::vector<QRect> parts;
+    QRect parts[2];
+    int count = 0;
     if (!edge.isEmpty() && edge.intersects(text)) {
-        parts.push_back(edge | text);
+        parts[count++] = edge | text;
     } else {
         for (const QRect &part : {edge, text})
             if (!part.isEmpty())
-                parts.push_back(part);
+                parts[count++] = part;
     }
-    if (parts.empty()) {
+    if (count == 0) {
         drawnFill_ = fill;
         return true;
     }
-    QRegion changed;
-    for (const QRect &part : parts) {
-        DrawImage(part);
-        changed += part;
+    if (!WriteChange(std::span<const QRect>(parts, count), fill)) {
+        for (int i = 0; i < count; ++i)
+            DrawImage(parts[i]);
+        imageCanvas_.Release();
+        // Shown as Paint would, at (1, 1): the top row and left column keep the parent's surface.
+        RunHandler([&] {
+            if (QPainter *p = Canvas().Painter()) {
+                pictureCurrent_ = true;
+                const int k = static_cast<int>(ratio);
+                p->setCompositionMode(QPainter::CompositionMode_Source);
+                for (int i = 0; i < count; ++i)
+                    p->drawImage(parts[i].topLeft() + QPoint(1, 1), image_,
+                                 QRect(parts[i].topLeft() * k, parts[i].size() * k));
+            }
+        });
+        Canvas().Release();
     }
-    imageCanvas_.Release();
-    // Shown as Paint would, at (1, 1): the top row and left column keep the parent's surface.
-    RunHandler([&] {
-        if (QPainter *p = Canvas().Painter()) {
-            pictureCurrent_ = true;
-            const int k = static_cast<int>(ratio);
-            p->setCompositionMode(QPainter::CompositionMode_Source);
-            for (const QRect &r : parts)
-                p->drawImage(r.topLeft() + QPoint(1, 1), image_, QRect(r.topLeft() * k, r.size() * k));
-        }
-    });
-    Canvas().Release();
     // Only the bar's own rectangle, and of it only what changed.
     if (isVisible()) {
         presentingChange_ = true;
         const auto done = qScopeGuard([this] { presentingChange_ = false; });
-        repaint(changed.translated(1, 1));
+        if (count == 1)
+            repaint(parts[0].translated(1, 1));
+        else
+            repaint(QRegion(parts[0].translated(1, 1)) + parts[1].translated(1, 1));
     }
     return true;
+}
+
+const TProgressBar::TTextPatch &TProgressBar::TextPatch(int fill)
+{
+    if (!(patchesLook_ == drawn_)) {
+        patches_ = {};
+        patchesLook_ = drawn_;
+    }
+    TTextPatch &patch = patches_[percent_];
+    if (!patch.known) {
+        const int length = orientation_ == poHorizontal ? Width() : Height();
+        patch = {};
+        if (style_ != pbDial)
+            patch.shown = PlaceText(fill, length - fill, style_ == pbSolid, patch.place, patch.inFill);
+        patch.known = true;
+    }
+    return patch;
+}
+
+bool TProgressBar::WriteChange(std::span<const QRect> parts, int fill)
+{
+    // 32 bits a pixel, each pixel what the fills set it to; the segments from the strip,
+    // whole (a full bar's last segment is drawn); a dial never changes.
+    QImage &picture = const_cast<QImage &>(Picture());  // this control's own, no painter on it
+    const bool horizontal = orientation_ == poHorizontal;
+    const int w = Width();
+    const int h = Height();
+    const int length = horizontal ? w : h;
+    const bool bars = style_ == pbBars;
+    if (image_.format() != QImage::Format_RGB32 || picture.format() != QImage::Format_RGB32 ||
+        picture.size() != image_.size() || picture.devicePixelRatio() != image_.devicePixelRatio() ||
+        style_ == pbDial || (bars && (!StripFits(horizontal) || fill >= length)))
+        return false;
+    const int k = static_cast<int>(image_.devicePixelRatio());
+
+    // The text comes from its patch: the patch's ground must be what lies under the text.
+    // Inside the frame it is one colour, the fill's or the background's; the frame is drawn
+    // over it, but the image's last row and column are no one's and keep what they had.
+    TTextPatch &patch = patches_[percent_];
+    QRect reach;
+    if (patch.shown) {
+        reach = TextReach(patch.place);
+        const QRect ground = patch.inFill ? (horizontal ? QRect(0, 0, fill, h) : QRect(0, 0, w, fill))
+                                          : (horizontal ? QRect(fill, 0, length - 1 - fill, h - 1)
+                                                        : QRect(0, fill, w - 1, length - 1 - fill));
+        const QRect onGround = reach & QRect(1, 1, w - 3, h - 3);
+        if (reach.right() >= w - 1 || reach.bottom() >= h - 1 || (!onGround.isEmpty() && !ground.contains(onGround)))
+            return false;
+        reach = onGround;
+        if (patch.pixels.isNull()) {
+            const QRect whole = TextReach(patch.place);
+            QImage pixels(whole.size() * k, QImage::Format_RGB32);
+            if (pixels.isNull())
+                return false;
+            pixels.setDevicePixelRatio(k);
+            pixels.fill(ToQColor(patch.inFill ? BarColour : Color()));
+            TCanvas c;
+            c.SetImage(&pixels);
+            c.SetFont(Font());
+            DrawText(c, patch.place.translated(-whole.topLeft()), patch.inFill);
+            c.SetImage(nullptr);
+            patch.pixels = std::move(pixels);
+        }
+    }
+    if (bars)
+        FitStrip(horizontal);
+    imageCanvas_.Release();
+
+    const QRgb background = PixelOf(Color());
+    const QRgb bar = PixelOf(BarColour);
+    const QRgb border = PixelOf(borderColor_);
+    const int laid = bars ? std::min(fill, length - 1) : 0;
+    const int from = bars ? laid : std::min(fill, length - 1);
+    const QRect strip = horizontal ? QRect(0, 0, laid, h - 1) : QRect(0, 0, w - 1, laid);
+    const QPoint stripAt = horizontal ? QPoint((length - fill) * k, 0) : QPoint(0, (length - fill) * k);
+    const QRect back = horizontal ? QRect(from, 0, w - 1 - from, h - 1) : QRect(0, from, w - 1, h - 1 - from);
+    const QRect solid = bars ? QRect() : horizontal ? QRect(0, 0, fill, h) : QRect(0, 0, w, fill);
+    // The frame: a one-pixel band round all but the last column and row.
+    const QRect frame(0, 0, w - 1, h - 1);
+    const QRect inner = frame.adjusted(1, 1, -1, -1);
+    const QRect bands[] = {inner.isEmpty() ? frame : QRect(0, 0, w - 1, 1), QRect(0, h - 2, w - 1, 1),
+                           QRect(0, 1, 1, h - 3), QRect(w - 2, 1, 1, h - 3)};
+    const int bandCount = inner.isEmpty() ? 1 : 4;
+    const QRect reachPixels = patch.shown ? Scaled(TextReach(patch.place), k) : QRect();
+    // The pixels of area (the image's, in device pixels) written into target at area + shift,
+    // in the order the painter draws them.
+    const auto compose = [&](QImage &target, QPoint shift, QRect area) {
+        area &= target.rect().translated(-shift);
+        if (area.isEmpty())
+            return;
+        TLayer layers[8];
+        int count = 0;
+        const auto add = [&](const QRect &r, QRgb colour, const QImage *source = nullptr, QPoint offset = {}) {
+            QRect in = r & area;
+            if (source)
+                in &= source->rect().translated(-offset);
+            if (in.isEmpty())
+                return;
+            TLayer &l = layers[count++];
+            l.r = in.translated(shift);
+            l.colour = colour;
+            if (source) {
+                const QPoint at = in.topLeft() + offset;
+                l.stride = source->bytesPerLine();
+                l.source = source->constBits() + at.y() * l.stride + at.x() * qsizetype(sizeof(QRgb));
+            }
+        };
+        if (bars && laid > 0)
+            add(Scaled(strip, k), 0, &segments_, stripAt);
+        add(Scaled(back, k), background);
+        add(Scaled(solid, k), bar);
+        if (patch.shown)
+            add(Scaled(reach, k), 0, &patch.pixels, -reachPixels.topLeft());
+        for (int i = 0; i < bandCount; ++i)
+            add(Scaled(bands[i], k), border);
+        WriteLayers(target, layers, count, area.translated(shift));
+    };
+    // Straight into the picture, at (1, 1); the image's last column and row, which the
+    // picture does not hold, into the image. The rest of the image follows when it is read.
+    const QRect lastColumn((w - 1) * k, 0, k, h * k);
+    const QRect lastRow(0, (h - 1) * k, w * k, k);
+    for (const QRect &part : parts) {
+        const QRect d = Scaled(part, k);
+        compose(picture, QPoint(k, k), d);
+        compose(image_, QPoint(), d & lastColumn);
+        compose(image_, QPoint(), d & lastRow);
+        unsynced_ |= part;
+    }
+    drawnFill_ = fill;
+    drawnText_ = patch.shown ? TextReach(patch.place) : QRect();
+    pictureCurrent_ = true;
+    return true;
+}
+
+void TProgressBar::SyncImage()
+{
+    if (unsynced_.isEmpty())
+        return;
+    const QRect area = unsynced_ & QRect(0, 0, Width() - 1, Height() - 1);
+    unsynced_ = QRect();
+    const QImage &picture = Picture();
+    if (area.isEmpty() || picture.size() != image_.size() || picture.format() != image_.format())
+        return;
+    imageCanvas_.Release();
+    const int k = static_cast<int>(image_.devicePixelRatio());
+    CopyPixels(image_, Scaled(area, k), picture, QPoint(k, k));
 }
 
 void TProgressBar::paintEvent(QPaintEvent *event)
@@ -264,6 +510,7 @@ void TProgressBar::paintEvent(QPaintEvent *event)
 void TProgressBar::DrawImage(const QRect &clip)
 {
     FitImage();
+    SyncImage();
     TCanvas &c = imageCanvas_;
     const int w = Width();
     const int h = Height();
@@ -323,7 +570,7 @@ void TProgressBar::DrawImage(const QRect &clip)
             text = PlaceText(fill, rest, style_ == pbSolid, place, inFill);
         }
         if (text && shows(TextReach(place)))
-            DrawText(place, inFill);
+            DrawText(imageCanvas_, place, inFill);
     }
 
     c.Pen().SetColor(borderColor_);
@@ -363,7 +610,7 @@ bool TProgressBar::StripFits(bool horizontal) const
     return segmentCache_ && ratio == std::floor(ratio) && barSize_ >= 2 && thickness >= 6;
 }
 
-int TProgressBar::LayStrip(int fill, bool horizontal)
+void TProgressBar::FitStrip(bool horizontal)
 {
     const int w = Width();
     const int h = Height();
@@ -381,6 +628,14 @@ int TProgressBar::LayStrip(int fill, bool horizontal)
         segmentsBarSize_ = barSize_;
         segmentsOrientation_ = orientation_;
     }
+}
+
+int TProgressBar::LayStrip(int fill, bool horizontal)
+{
+    const int w = Width();
+    const int h = Height();
+    const qreal ratio = image_.devicePixelRatio();
+    FitStrip(horizontal);
     QPainter *p = imageCanvas_.Painter();
     // The background covers all but the last column and row: so does the copy.
     const int length = horizontal ? w : h;
@@ -435,9 +690,8 @@ QRect TProgressBar::TextReach(const QRect &place)
     return place.adjusted(-margin, -margin, margin, margin);
 }
 
-void TProgressBar::DrawText(const QRect &place, bool inFill)
+void TProgressBar::DrawText(TCanvas &c, const QRect &place, bool inFill)
 {
-    TCanvas &c = imageCanvas_;
     const QString text = QString::number(percent_) + QLatin1Char('%');
     TFont font = Font();
     if (inFill) {
@@ -458,6 +712,7 @@ void TProgressBar::Paint()
     RunHandler([&] {
         if (FitImage())
             DrawImage();
+        SyncImage();
         imageCanvas_.Release();
         TCanvas &c = Canvas();
         // The top row and the left column are the parent's surface, not the bar's.

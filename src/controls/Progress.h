@@ -7,7 +7,9 @@
 
 #include <QImage>
 #include <QRegion>
+#include <array>
 #include <cstdint>
+#include <span>
 
 enum TProgressBarStyle : uint8_t { pbSolid, pbBars, pbDial };
 enum TProgressBarOrientation : uint8_t { poHorizontal, poVertical };
@@ -21,7 +23,10 @@ using percentage = uint8_t;
 // paint only copies it. The image stands at (1, 1) of the control. The segments of pbBars
 // come from a picture of a full bar, drawn once and copied from at every step. A redraw
 // for a new percentage alone draws, copies and shows only what it changes: the moving end
-// of the fill (of the segments, all of them) and the old and new text.
+// of the fill (of the segments, all of them) and the old and new text. Where the pictures
+// are 32-bit at a whole ratio, it writes those pixels straight into the control's picture,
+// the text from a patch drawn once for each percentage, and the image takes them from the
+// picture when it is next read or drawn on.
 class TProgressBar : public TGraphicControl {
     Q_OBJECT
 public:
@@ -102,16 +107,37 @@ private:
     // Draws the part of the picture a new percentage changes and shows it; false when the
     // picture must be drawn whole.
     bool RedrawChange();
+    // Writes the changed parts (image coordinates) straight into the image's pixels and
+    // copies them into the control's picture; false, having written nothing, where the
+    // painter must draw them.
+    bool WriteChange(std::span<const QRect> parts, int fill);
+    // Where the text of the current percentage goes, and its pixels on the ground it stands
+    // on, made once for the look.
+    struct TTextPatch {
+        bool known = false;
+        bool shown = false;
+        QRect place;
+        bool inFill = false;
+        // TextReach(place) in device pixels: the ground it stands on (the fill's colour or
+        // the background) with the text on it.
+        QImage pixels;
+    };
+    const TTextPatch &TextPatch(int fill);
+    // Brings the image up to the picture where a step wrote only the picture.
+    void SyncImage();
     // True when the segments can come from the strip (see segments_).
     bool StripFits(bool horizontal) const;
     // Copies the strip's background and segments over the start of the fill; returns how
     // far along it got (the last pixel of a full bar is not the background's).
     int LayStrip(int fill, bool horizontal);
+    // Draws the strip anew where the image's size and ratio, the colour, bar size or
+    // orientation changed.
+    void FitStrip(bool horizontal);
     // The pbBars segments that end after downTo, from the moving edge at fill back.
     static void DrawSegmentsOn(TCanvas &c, int fill, int downTo, int w, int h, int barSize, bool horizontal);
     // Gives the image the control's size; true when it had another.
     bool FitImage();
-    void DrawText(const QRect &place, bool inFill);
+    void DrawText(TCanvas &c, const QRect &place, bool inFill);
     // As far as the pixels of text placed there can reach.
     static QRect TextReach(const QRect &place);
 
@@ -151,4 +177,9 @@ private:
         bool inFill = false;
     } stepText_;
     TColor pictureBehind_ = clBlack;
+    // Where (image coordinates) the image is behind the picture.
+    QRect unsynced_;
+    // For each percentage, for the look patchesLook_.
+    std::array<TTextPatch, 101> patches_;
+    TLook patchesLook_;
 };

@@ -627,3 +627,62 @@ TEST(DeviceRatioProgressBar, PartialRedrawsGiveThePictureOfWholeOnes)
         ASSERT_EQ(Difference(partial.Picture(), whole.Picture()), "") << v;
     }
 }
+
+// A step writes the picture alone and the image catches up when it is read or drawn on: run
+// without reading between steps, through steps the painter draws (the text's reach leaving
+// its ground, a full bar's last segment) and a whole redraw, both bars still agree wherever
+// they are read. Runs a second time at a device pixel ratio of 2.
+TEST(DeviceRatioProgressBar, StepsUnreadUntilTheEndGiveThePictureOfWholeOnes)
+{
+    QWidget form;
+    form.resize(400, 400);
+    PartialBar partial(&form);
+    PartialBar whole(&form);
+    whole.SetPartialRedraw(false);
+    using Change = void (*)(TProgressBar &);
+    const struct {
+        const char *what;
+        Change change;
+    } looks[] = {
+        {"horizontal, solid", [](TProgressBar &b) { b.SetBounds(0, 0, 150, 30); }},
+        {"vertical segments", [](TProgressBar &b) {
+             b.SetStyle(pbBars);
+             b.SetOrientation(poVertical);
+             b.SetBounds(0, 0, 95, 324);
+         }},
+        {"a thin bar, the text touching the frame", [](TProgressBar &b) {
+             b.SetStyle(pbSolid);
+             b.SetOrientation(poHorizontal);
+             b.SetBounds(0, 0, 200, 18);
+         }},
+    };
+    for (const auto &look : looks) {
+        SCOPED_TRACE(look.what);
+        for (TProgressBar *b : {static_cast<TProgressBar *>(&partial), static_cast<TProgressBar *>(&whole)}) {
+            b->SetFont(TFont("MS Sans Serif", -13, clBlack));
+            look.change(*b);
+            b->SetPercent(0);
+        }
+        // Unread from one checkpoint to the next; a new colour, drawn whole, between two.
+        for (int checkpoint : {37, 100, 3}) {
+            SCOPED_TRACE(checkpoint);
+            for (TProgressBar *b : {static_cast<TProgressBar *>(&partial), static_cast<TProgressBar *>(&whole)}) {
+                const int from = b->Percent();
+                const int step = checkpoint > from ? 1 : -1;
+                for (int p = from; p != checkpoint; p += step)
+                    b->SetPercent(p + step);
+            }
+            if (checkpoint == 37) {
+                partial.SetColor(clWhite);
+                whole.SetColor(clWhite);
+                for (int p : {38, 39})
+                    for (TProgressBar *b : {static_cast<TProgressBar *>(&partial), static_cast<TProgressBar *>(&whole)})
+                        b->SetPercent(p);
+            }
+            ASSERT_EQ(Difference(partial.Picture(), whole.Picture()), "");
+            ASSERT_EQ(Difference(partial.Image(), whole.Image()), "");
+        }
+        partial.SetColor(clSilver);
+        whole.SetColor(clSilver);
+    }
+}
