@@ -1,5 +1,6 @@
 #include "base/Convert.h"
 #include "base/Memory.h"
+#include "platform/Application.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     KeepFreedMemory(); // as the program does
+    PrepareDisplayConnection();
     SetShortDateLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -446,3 +446,10 @@ void Halt(int exitCode)
     std::fflush(nullptr);
     std::_Exit(exitCode);
 }
+
+void PrepareDisplayConnection()
+{
+    // The user's own choice stands.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}

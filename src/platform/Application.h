@@ -56,6 +56,11 @@ private:
     bool passed_ = false;
 };
 
+// Before the application object: paints an X server shows at once without a round trip each.
+// A progress bar shown at every step pays one per step with shared-memory images, which only
+// a whole-window paint gains from.
+void PrepareDisplayConnection();
+
 // The application object: title, help file, hints, the message loop and its end.
 // Initialize (run by the first form, and by main) installs the default exception
 // handler (a box with the message, through Dialogs()) and the F1 key.

@@ -43,6 +43,7 @@ int main(int argc, char *argv[])
         }
     }
     KeepFreedMemory();
+    PrepareDisplayConnection();
     QCoreApplication::setApplicationName(QStringLiteral("analysis"));
     TQtApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.analysis.Analysis"));
