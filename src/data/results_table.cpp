@@ -45,21 +45,6 @@ uint16_t TIntegerGrid::Capacity(uint16_t row) const
     return rowTable_[row - 1].Capacity;
 }
 
-int16_t TIntegerGrid::GetValue(uint16_t row, uint16_t column) const
-{
-    if (row > rowCount_ || row == 0 || column == 0)
-        return 0;
-    const TIntegerRow &r = rowTable_[row - 1];
-    if (column > r.Count)
-        return 0;
-    const uint8_t *cells = Block(r);
-    if (!wide_)
-        return cells[column - 1];
-    int16_t value;
-    std::memcpy(&value, cells + (column - 1) * sizeof(int16_t), sizeof value);
-    return value;
-}
-
 void TIntegerGrid::ReadValues(uint16_t row, int16_t *values, uint16_t count) const
 {
     uint16_t written = 0;

@@ -35,7 +35,21 @@ public:
     uint16_t RowCount() const { return rowCount_; }
     // Raises IntegerListError "not that many rows" for a row above RowCount.
     uint16_t ColumnCount(uint16_t row) const;
-    int16_t GetValue(uint16_t row, uint16_t column) const;
+    // In line: the calculations read every ball of every draw through it.
+    int16_t GetValue(uint16_t row, uint16_t column) const
+    {
+        if (row > rowCount_ || row == 0 || column == 0)
+            return 0;
+        const TIntegerRow &r = rowTable_[row - 1];
+        if (column > r.Count)
+            return 0;
+        const uint8_t *cells = Block(r);
+        if (!wide_)
+            return cells[column - 1];
+        int16_t value;
+        std::memcpy(&value, cells + (column - 1) * sizeof(int16_t), sizeof value);
+        return value;
+    }
     // GetValue for columns 1 to count of a row in turn, into values.
     void GetValues(uint16_t row, int16_t *values, uint16_t count) const
     {
