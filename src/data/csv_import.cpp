@@ -56,6 +56,8 @@ struct ParseState {
     bool inRow = false;
     bool store = false;   // the fields go into the table's FieldText, not into strings of their own
     size_t rowFirst = 0;  // the open row's first span
+    char16_t *text = nullptr;  // FieldText's characters while it is written
+    qsizetype used = 0;        // of them
 };
 
 void OnField(void *text, size_t length, void *data)
@@ -64,13 +66,19 @@ void OnField(void *text, size_t length, void *data)
     const char *p = static_cast<const char *>(text);
     const auto n = static_cast<qsizetype>(length);
     if (s->store) {
-        QString &all = s->table->FieldText;
-        const qsizetype start = all.size();
-        if (p && s->latin1)
-            all.append(QLatin1StringView(p, n));
-        else if (p)
-            all.append(QString::fromUtf8(p, n));
-        s->table->FieldSpans.push_back(TCsvTable::TSpan{start, all.size() - start});
+        // Written straight into FieldText's room, sized to the file's bytes: no field is longer as text.
+        const qsizetype start = s->used;
+        char16_t *out = s->text + start;
+        if (p && s->latin1) {
+            for (qsizetype i = 0; i < n; ++i)
+                out[i] = static_cast<unsigned char>(p[i]);
+            s->used += n;
+        } else if (p) {
+            const QString field = QString::fromUtf8(p, n);
+            std::copy_n(reinterpret_cast<const char16_t *>(field.utf16()), field.size(), out);
+            s->used += field.size();
+        }
+        s->table->FieldSpans.push_back(TCsvTable::TSpan{start, s->used - start});
         return;
     }
     s->fields.append(p ? (s->latin1 ? QString::fromLatin1(p, n) : QString::fromUtf8(p, n)) : QString());
@@ -117,13 +125,17 @@ TextBytes PrepareText(const QByteArray &raw)
     // A final Ctrl+Z is an old end-of-file mark.
     if (t.bytes.endsWith('\x1A'))
         t.bytes.chop(1);
+    // One pass without branches over the bytes: the control characters of text are tab, LF, FF and CR.
+    constexpr uint32_t TextControls = (1u << '\t') | (1u << '\n') | (1u << '\f') | (1u << '\r');
     unsigned char high = 0;
+    uint32_t binary = 0;
     for (const char c : std::as_const(t.bytes)) {
         const auto u = static_cast<unsigned char>(c);
         high |= u;
-        if (u < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f')
-            throw ECsvError(QStringLiteral("The file holds binary data, not text: it is not a list of draws."));
+        binary |= static_cast<uint32_t>(u < 0x20) & ~(TextControls >> (u & 31));
     }
+    if (binary & 1)
+        throw ECsvError(QStringLiteral("The file holds binary data, not text: it is not a list of draws."));
     t.ascii = high < 0x80;
     if (!t.ascii) {
         QStringDecoder utf8(QStringConverter::Utf8);
@@ -136,7 +148,8 @@ TextBytes PrepareText(const QByteArray &raw)
 // Parses the text with one delimiter; maxLines > 0 stops after that many lines and
 // returns false, instead of raising, where the sample cannot be parsed with it.
 // Progress is told every few thousand lines.
-bool Parse(const TextBytes &text, char delimiter, TCsvTable &table, int maxLines, const TCsvProgress &progress, bool store = false)
+bool Parse(const TextBytes &text, char delimiter, TCsvTable &table, int maxLines, const TCsvProgress &progress, bool store = false,
+           qsizetype widthHint = 0)
 {
     table.Delimiter = delimiter;
     table.Rows.clear();
@@ -156,8 +169,20 @@ bool Parse(const TextBytes &text, char delimiter, TCsvTable &table, int maxLines
     state.table = &table;
     state.latin1 = text.latin1 || text.ascii;
     state.store = store;
-    if (store)
-        table.FieldText.reserve(text.bytes.size());
+    // FieldText keeps what was written, however the parse ends.
+    const auto keepWritten = qScopeGuard([&] {
+        if (state.text)
+            table.FieldText.truncate(state.used);
+    });
+    if (store) {
+        // Room for every row at once: a file of draws has rows of one width, most lines a row.
+        table.FieldText.resize(text.bytes.size());
+        state.text = reinterpret_cast<char16_t *>(table.FieldText.data());
+        const auto lines = static_cast<size_t>(std::count(text.bytes.cbegin(), text.bytes.cend(), '\n')) + 1;
+        table.Rows.reserve(lines);
+        table.RowFields.reserve(lines + 1);
+        table.FieldSpans.reserve(lines * static_cast<size_t>(std::max<qsizetype>(widthHint, 1)));
+    }
     const char *data = text.bytes.constData();
     const char *end = data + text.bytes.size();
     const char *p = data;
@@ -765,7 +790,7 @@ TCsvTable ReadTable(const QByteArray &bytes, const TCsvProgress &progress, bool 
         }
     }
     TCsvTable table;
-    Parse(text, best, table, 0, progress, forImport);
+    Parse(text, best, table, 0, progress, forImport, bestWidth);
     if (table.Rows.empty())
         throw ECsvError(QStringLiteral("The file is empty: it holds no draws."));
     if (forImport) {

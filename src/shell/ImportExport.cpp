@@ -370,8 +370,8 @@ void ImportDraws()
             {
                 TCsvDraws draws = ReadDraws(*table, columns, *game, p.Part(DetectEnd, RowsEnd));
                 const QStringList ignored = game->Default ? QStringList() : IgnoredColumns(*table, columns);
-                // The rows are freed here, not on the interface thread: a big file has millions of fields.
-                table.reset();
+                // The rows are freed beside the comparison, not on the interface thread: a big file has millions of fields.
+                FreeElsewhere(std::move(table));
                 out.Plan = ClassifyDraws(std::move(draws), *held, held->RowCount(), *game);
                 out.Plan.Ignored = ignored;
             }
