@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <csv.h>
 #include <map>
@@ -584,6 +585,14 @@ bool CountsByOne(const std::vector<int> &values)
     return steps * 10 >= (values.size() - 1) * 9;
 }
 
+// The number as QString::number writes it, added without a string of its own.
+void AppendNumber(QString &text, int n)
+{
+    char digits[16];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, n);
+    text.append(QLatin1StringView(digits, end - digits));
+}
+
 QString FieldOf(const TCsvRow &row, int column)
 {
     return column >= 0 && column < row.Fields.size() ? row.Fields[column].trimmed() : QString();
@@ -1132,7 +1141,16 @@ TCsvDraws ReadDefaultDraws(const TCsvTable &table, const TCsvColumns &columns, i
         if (!seenOn) {
             const int first = draw >= 0 && static_cast<size_t>(draw) < lineOfDraw.size() ? lineOfDraw[static_cast<size_t>(draw)]
                                                                                           : lineOfOtherDraw[draw];
-            reject(QStringLiteral("draw %1 (%2) is already on line %3").arg(draw).arg(dateText).arg(first));
+            // Formed in one string: a file that repeats its draws has a row of these for each.
+            QString reason;
+            reason.reserve(48 + dateText.size());
+            reason.append(QLatin1StringView("draw "));
+            AppendNumber(reason, draw);
+            reason.append(QLatin1StringView(" ("));
+            reason.append(dateText);
+            reason.append(QLatin1StringView(") is already on line "));
+            AppendNumber(reason, first);
+            reject(reason);
             continue;
         }
         if (numbers.size() > 1)

@@ -11,10 +11,12 @@
 #include <QPushButton>
 #include <QAbstractTableModel>
 #include <QTableView>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -326,6 +328,9 @@ TImportPreview::~TImportPreview()
     delete grid_identical;
     delete grid_conflicts;
     delete grid_rejected;
+    // A plan of many thousand draws is freed on the thread pool, the window closing meanwhile.
+    auto plan = std::make_shared<TImportPlan>(std::move(plan_));
+    QThreadPool::globalInstance()->start([plan = std::move(plan)]() mutable { plan.reset(); });
 }
 
 bool TImportPreview::TakeImported(size_t conflict) const
