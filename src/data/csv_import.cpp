@@ -126,16 +126,16 @@ TextBytes PrepareText(const QByteArray &raw)
     // A final Ctrl+Z is an old end-of-file mark.
     if (t.bytes.endsWith('\x1A'))
         t.bytes.chop(1);
-    // One pass without branches over the bytes: the control characters of text are tab, LF, FF and CR.
-    constexpr uint32_t TextControls = (1u << '\t') | (1u << '\n') | (1u << '\f') | (1u << '\r');
+    // One pass of comparisons only, which the compiler runs many bytes at a time: the control
+    // characters of text are tab, LF, FF and CR.
     unsigned char high = 0;
-    uint32_t binary = 0;
+    unsigned char binary = 0;
     for (const char c : std::as_const(t.bytes)) {
         const auto u = static_cast<unsigned char>(c);
         high |= u;
-        binary |= static_cast<uint32_t>(u < 0x20) & ~(TextControls >> (u & 31));
+        binary |= static_cast<unsigned char>((u < 0x20) & (u != '\t') & (u != '\n') & (u != '\f') & (u != '\r'));
     }
-    if (binary & 1)
+    if (binary)
         throw ECsvError(QStringLiteral("The file holds binary data, not text: it is not a list of draws."));
     t.ascii = high < 0x80;
     if (!t.ascii) {
@@ -651,7 +651,8 @@ inline QStringView FieldOf(const TRowView &row, int column)
 template <class Reject>
 bool ReadRowDate(const TRowView &row, QStringView dateText, TDateOrder order, TDateTime &date, Reject &&reject)
 {
-    bool empty = true;
+    // A row with a date is no blank row; only one without is looked at whole.
+    bool empty = dateText.isEmpty();
     for (int i = 0; i < row.Size() && empty; ++i)
         empty = Trimmed(row.At(i)).isEmpty();
     if (empty)
