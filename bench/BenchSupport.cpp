@@ -116,20 +116,3 @@ void ProcessAllEvents()
         QApplication::processEvents();
     }
 }
-
-TPaintCounter::TPaintCounter(QWidget *watched) : watched_(watched)
-{
-    watched_->installEventFilter(this);
-}
-
-TPaintCounter::~TPaintCounter()
-{
-    watched_->removeEventFilter(this);
-}
-
-bool TPaintCounter::eventFilter(QObject *, QEvent *event)
-{
-    if (event->type() == QEvent::Paint)
-        ++Paints;
-    return false;
-}

@@ -2,6 +2,7 @@
 
 #include "data/draw_calendar.h"
 #include "support/Draws.h"
+#include "support/PaintCount.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -51,16 +52,3 @@ void RepaintWholeWindow(QWidget *window);
 // Every pending event handled, the update requests among them painted.
 void ProcessAllEvents();
 
-// Counts the paint events a widget gets while it lives: that a benchmark's op really paints.
-class TPaintCounter : public QObject {
-public:
-    explicit TPaintCounter(QWidget *watched);
-    ~TPaintCounter() override;
-    int Paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    QWidget *watched_;
-};

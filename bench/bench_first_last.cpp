@@ -16,21 +16,6 @@
 
 namespace {
 
-// Counts the paint events a widget receives.
-class TPaintCounter : public QObject {
-public:
-    explicit TPaintCounter(QWidget *watched) { watched->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 // From the Calculate click until every pending event is processed and the window shows
 // its final picture (the grid's viewport painted), beside the calculation over the same
 // draws and one repaint of the whole window as the click leaves it.
@@ -43,19 +28,19 @@ void BM_ClickToPicture(benchmark::State &state)
     w->resize(560, 430);
     w->show();
     QApplication::processEvents();
-    TPaintCounter gridPaints((w->*Grid)->viewport());
-    TPaintCounter barPaints(w->*Bar);
+    TPaintCount gridPaints((w->*Grid)->viewport());
+    TPaintCount barPaints(w->*Bar);
     int ops = 0, opGridPaints = 0, opBarPaints = 0;
     const TDrawSpan span = SpanOf(CurrentAnalysisRange(), DrawResults->RowCount());
     RunAgainstBaseline(
         state,
         [&] {
-            const int grid0 = gridPaints.paints, bar0 = barPaints.paints;
+            const int grid0 = gridPaints.Paints, bar0 = barPaints.Paints;
             (w->*Button)->click();
             QApplication::processEvents();
             ++ops;
-            opGridPaints += gridPaints.paints - grid0;
-            opBarPaints += barPaints.paints - bar0;
+            opGridPaints += gridPaints.Paints - grid0;
+            opBarPaints += barPaints.Paints - bar0;
         },
         [&] {
             auto rows = Calculation(*DrawResults, EffectiveNumbersPerDraw(), span, {});

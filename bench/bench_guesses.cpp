@@ -106,7 +106,7 @@ void BM_CheckClickToPicture(benchmark::State &state)
         ProcessAllEvents();
     };
     {
-        TPaintCounter grid(w->grid_guesses->viewport());
+        TPaintCount grid(w->grid_guesses->viewport());
         click();
         state.counters["grid_paints"] = grid.Paints;
     }

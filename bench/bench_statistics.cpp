@@ -85,7 +85,7 @@ void StatisticsClickToPicture(benchmark::State &state, int guesses)
     click();
     {
         // Untimed: a click after the first really paints the table (and how often).
-        TPaintCounter table(w->grid_statistics->viewport());
+        TPaintCount table(w->grid_statistics->viewport());
         click();
         state.counters["table_paints"] = table.Paints;
     }

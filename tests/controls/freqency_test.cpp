@@ -1,5 +1,6 @@
 #include "controls/Freqency.h"
 #include "base/RealInteger.h"
+#include "support/PaintCount.h"
 #include "support/Ink.h"
 
 #include <QApplication>
@@ -394,17 +395,8 @@ TEST_F(ChartTest, LayoutResizeRebuildsAndShowsAtTheNextPaint)
     parent.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
     QApplication::processEvents();
-    int paints = 0;
-    struct Spy : QObject {
-        int &n;
-        explicit Spy(int &count) : n(count) {}
-        bool eventFilter(QObject *, QEvent *e) override
-        {
-            n += e->type() == QEvent::Paint;
-            return false;
-        }
-    } spy(paints);
-    chart->installEventFilter(&spy);
+    TPaintCount spy(chart);
+    const int &paints = spy.Paints;
     const int redraws = chart->redraws;
     chart->setGeometry(0, 0, 300, 150);
     EXPECT_EQ(chart->redraws, redraws + 1);
@@ -523,17 +515,8 @@ TEST_F(ChartTest, AStripShownLaterIsPaintedOnceByTheNextPaintOrShowPending)
     parent.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
     QApplication::processEvents();
-    int paints = 0;
-    struct Spy : QObject {
-        int &n;
-        explicit Spy(int &count) : n(count) {}
-        bool eventFilter(QObject *, QEvent *e) override
-        {
-            n += e->type() == QEvent::Paint;
-            return false;
-        }
-    } spy(paints);
-    chart->installEventFilter(&spy);
+    TPaintCount spy(chart);
+    const int &paints = spy.Paints;
 
     chart->SetColumnValue(2, 7, false);
     EXPECT_EQ(paints, 0);

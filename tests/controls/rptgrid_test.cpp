@@ -1,4 +1,5 @@
 #include "controls/Rptgrid.h"
+#include "support/PaintCount.h"
 #include "support/Ink.h"
 
 #include <QApplication>
@@ -154,21 +155,13 @@ TEST_F(RepeatGridTest, AChangeJustAboveTheViewRepaintsTheRowsThatCompareWithIt)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     grid.SetTopRow(20);
     QApplication::processEvents();
-    struct Spy : QObject {
-        int paints = 0;
-        bool eventFilter(QObject *, QEvent *e) override
-        {
-            paints += e->type() == QEvent::Paint;
-            return false;
-        }
-    } spy;
-    grid.viewport()->installEventFilter(&spy);
+    TPaintCount spy(grid.viewport());
     for (const int above : {0, 1, 4}) {
         SCOPED_TRACE(above);
-        spy.paints = 0;
+        spy.Paints = 0;
         grid.SetCell(3, grid.TopRow() - above, QStringLiteral("%1").arg(above));
         QApplication::processEvents();
-        EXPECT_GE(spy.paints, 1);
+        EXPECT_GE(spy.Paints, 1);
     }
     grid.viewport()->removeEventFilter(&spy);
 }

@@ -12,6 +12,7 @@
 #include "base/Convert.h"
 #include "base/Handler.h"
 #include "platform/Panel.h"
+#include "support/PaintCount.h"
 #include "support/WindowTest.h"
 #include "views/HistoryGrid.h"
 #include "views/Numbers.h"
@@ -238,20 +239,6 @@ TYPED_TEST(HistoryWindow, CalculateShowsEveryDrawAndRunsTheBarToTheEnd)
     EXPECT_EQ(this->boxes.Count(), 0);
 }
 
-// Counts the paint events a widget receives.
-class PaintCount : public QObject {
-public:
-    explicit PaintCount(QWidget *watched) { watched->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
 TYPED_TEST(HistoryWindow, CalculateShowsTheBarAtEachPercentAndPaintsTheFilledGridOnceFromTheTop)
 {
     this->Open(FileOf(SampleDraws(300)));
@@ -261,13 +248,13 @@ TYPED_TEST(HistoryWindow, CalculateShowsTheBarAtEachPercentAndPaintsTheFilledGri
     this->Grid()->SetTopRow(140);
     QApplication::processEvents();
 
-    PaintCount grid(this->Grid()->viewport());
-    PaintCount bar(this->Bar());
+    TPaintCount grid(this->Grid()->viewport());
+    TPaintCount bar(this->Bar());
     this->Calculate();
     // Painted at once, without the event loop: back to 0 %, then every percentage to 100.
-    EXPECT_EQ(bar.paints, 101);
+    EXPECT_EQ(bar.Paints, 101);
     QApplication::processEvents();
-    EXPECT_EQ(grid.paints, 1);
+    EXPECT_EQ(grid.Paints, 1);
     this->ExpectGridShowsTheResults();
     // As if emptied first: the current row and the view are back at the top.
     EXPECT_EQ(this->Grid()->Row(), 0);
