@@ -1,6 +1,7 @@
 #include "controls/Progress.h"
 
 #include "controls/ControlAccessibility.h"
+#include "platform/PixelRows.h"
 
 #include <QCoreApplication>
 
@@ -33,19 +34,18 @@ QRgb PixelOf(TColor color) { return 0xFF000000u | ToQColor(color).rgb(); }
 QRect Scaled(const QRect &r, int k) { return QRect(r.topLeft() * k, r.size() * k); }
 
 // Over target, each pixel of the image takes source's at offset from it (a straight copy).
-void CopyPixels(QImage &image, QRect target, const QImage &source, QPoint offset)
+void CopyImagePart(QImage &image, QRect target, const QImage &source, QPoint offset)
 {
     target &= image.rect();
     target &= source.rect().translated(-offset);
     if (target.isEmpty())
         return;
-    uchar *bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    const qsizetype from = source.bytesPerLine();
-    const uchar *sourceBits = source.constBits();
-    for (int y = target.top(); y <= target.bottom(); ++y)
-        std::copy_n(reinterpret_cast<const QRgb *>(sourceBits + (y + offset.y()) * from) + target.left() + offset.x(),
-                    target.width(), reinterpret_cast<QRgb *>(bits + y * stride) + target.left());
+    const qsizetype to = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const qsizetype from = source.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const QPoint at = target.topLeft() + offset;
+    CopyPixels(reinterpret_cast<QRgb *>(image.bits()) + target.top() * to + target.left(), to,
+               reinterpret_cast<const QRgb *>(source.constBits()) + at.y() * from + at.x(), from, target.width(),
+               target.height());
 }
 
 // A rectangle of one colour, or of pixels copied from an image (source: the pixel for the
@@ -57,65 +57,25 @@ struct TLayer {
     qsizetype stride = 0;
 };
 
-// The layers over area of the image, each over the ones before it, a row at a time: a tall
-// narrow change is a few pixels a row, where a pass a rectangle costs more than its pixels.
-// Between two layers' edges every row holds the same layers; where none is copied from an
-// image, the rows are the same, and all but the first are copies of it.
+// The layers over area of the image, each over the ones before it, a layer at a time: a
+// tall narrow change is a few pixels a row, copied without a call a row.
 void WriteLayers(QImage &image, const TLayer *layers, int count, const QRect &area)
 {
-    uchar *bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    const auto rowAt = [&](int y) { return reinterpret_cast<QRgb *>(bits + y * stride); };
-    int edges[2 * 8 + 2];
-    int edgeCount = 0;
-    edges[edgeCount++] = area.top();
-    edges[edgeCount++] = area.bottom() + 1;
+    QRgb *bits = reinterpret_cast<QRgb *>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
     for (int i = 0; i < count; ++i) {
-        edges[edgeCount++] = layers[i].r.top();
-        edges[edgeCount++] = layers[i].r.bottom() + 1;
-    }
-    std::sort(edges, edges + edgeCount);
-    for (int e = 0; e + 1 < edgeCount; ++e) {
-        const int from = std::max(edges[e], area.top());
-        const int to = std::min(edges[e + 1], area.bottom() + 1);
-        if (from >= to)
+        const TLayer &l = layers[i];
+        const QRect r = l.r & area;
+        if (r.isEmpty())
             continue;
-        const TLayer *on[8];
-        int onCount = 0;
-        bool distinct = false;  // a layer copied from an image, or a row left partly bare
-        for (int i = 0; i < count; ++i)
-            if (layers[i].r.top() <= from && layers[i].r.bottom() >= from) {
-                on[onCount++] = &layers[i];
-                distinct = distinct || layers[i].source;
-            }
-        // A row the layers leave partly uncovered keeps what each row had there.
-        if (!distinct) {
-            std::pair<int, int> spans[8];
-            for (int i = 0; i < onCount; ++i)
-                spans[i] = {on[i]->r.left(), on[i]->r.right() + 1};
-            std::sort(spans, spans + onCount);
-            int reached = area.left();
-            for (int i = 0; i < onCount && spans[i].first <= reached; ++i)
-                reached = std::max(reached, spans[i].second);
-            distinct = reached <= area.right();
-        }
-        for (int y = from; y < to; ++y) {
-            QRgb *row = rowAt(y);
-            if (y > from && !distinct) {
-                std::memcpy(row + area.left(), rowAt(from) + area.left(), area.width() * sizeof(QRgb));
-                continue;
-            }
-            for (int i = 0; i < onCount; ++i) {
-                const TLayer &l = *on[i];
-                QRgb *at = row + l.r.left();
-                const int n = l.r.width();
-                if (l.source) {
-                    std::memcpy(at, l.source + (y - l.r.top()) * l.stride, n * sizeof(QRgb));
-                } else {
-                    for (int x = 0; x < n; ++x)
-                        at[x] = l.colour;
-                }
-            }
+        QRgb *at = bits + r.top() * stride + r.left();
+        if (l.source) {
+            const qsizetype from = l.stride / qsizetype(sizeof(QRgb));
+            const QPoint skip = r.topLeft() - l.r.topLeft();
+            CopyPixels(at, stride, reinterpret_cast<const QRgb *>(l.source) + skip.y() * from + skip.x(), from,
+                       r.width(), r.height());
+        } else {
+            FillPixels(at, stride, l.colour, r.width(), r.height());
         }
     }
 }
@@ -335,10 +295,9 @@ bool TProgressBar::RedrawChange()
     if (isVisible()) {
         presentingChange_ = true;
         const auto done = qScopeGuard([this] { presentingChange_ = false; });
-        if (count == 1)
-            repaint(parts[0].translated(1, 1));
-        else
-            repaint(QRegion(parts[0].translated(1, 1)) + parts[1].translated(1, 1));
+        for (int i = 0; i < count; ++i)
+            parts[i].translate(1, 1);
+        ShowNow(std::span<const QRect>(parts, count));
     }
     return true;
 }
@@ -486,7 +445,7 @@ void TProgressBar::SyncImage()
         return;
     imageCanvas_.Release();
     const int k = static_cast<int>(image_.devicePixelRatio());
-    CopyPixels(image_, Scaled(area, k), picture, QPoint(k, k));
+    CopyImagePart(image_, Scaled(area, k), picture, QPoint(k, k));
 }
 
 void TProgressBar::paintEvent(QPaintEvent *event)

@@ -1,5 +1,7 @@
 #include "controls/Retained.h"
 
+#include "platform/PixelRows.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
@@ -79,15 +81,17 @@ void TRetainedCanvas::ShowPicture(const QRect &changed, bool now)
         ShowPicture();
         return;
     }
-    const qsizetype bytes = qsizetype(part.width()) * k * qsizetype(sizeof(QRgb));
-    for (int y = part.top() * k; y < (part.bottom() + 1) * k; ++y)
-        std::memcpy(reinterpret_cast<QRgb *>(shown->scanLine(y + k)) + (part.left() + 1) * k,
-                    reinterpret_cast<const QRgb *>(bitmap_.constScanLine(y)) + part.left() * k, static_cast<size_t>(bytes));
+    const qsizetype to = shown->bytesPerLine() / qsizetype(sizeof(QRgb));
+    const qsizetype from = bitmap_.bytesPerLine() / qsizetype(sizeof(QRgb));
+    CopyPixels(reinterpret_cast<QRgb *>(shown->bits()) + (part.top() + 1) * k * to + (part.left() + 1) * k, to,
+               reinterpret_cast<const QRgb *>(bitmap_.constBits()) + part.top() * k * from + part.left() * k, from,
+               part.width() * k, part.height() * k);
     if (!isVisible())
         return;
+    // Straight to the screen costs less than any paint, the one shared with another control's.
     if (now) {
-        repaint(part.translated(1, 1));
-    } else {
+        ShowNow(part.translated(1, 1));
+    } else if (!CopyNow(part.translated(1, 1))) {
         pending_ |= part.translated(1, 1);
         update(part.translated(1, 1));
     }
@@ -98,7 +102,7 @@ void TRetainedCanvas::ShowPending()
     const QRect part = pending_;
     pending_ = QRect();
     if (!part.isEmpty() && isVisible())
-        repaint(part);
+        ShowNow(part);
 }
 
 void TRetainedCanvas::paintEvent(QPaintEvent *event)

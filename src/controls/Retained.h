@@ -41,8 +41,9 @@ protected:
     // Shows only this part of the bitmap (in its logical pixels) at once: copies it onto the
     // control's picture and repaints that part. The rest must be as shown already. Falls
     // back to ShowPicture where a part cannot be copied alone (a resize, a fractional ratio).
-    // Not now: the part waits for the next paint (or ShowPending), so that another control
-    // painted at once can show both with one paint of the window.
+    // Not now: where the part cannot go straight to the screen (CopyNow), it waits for the
+    // next paint (or ShowPending), so that another control painted at once can show both with
+    // one paint of the window.
     void ShowPicture(const QRect &changed, bool now = true);
     // The bitmap's pixels to write straight, its canvas's painter ended.
     QImage &BitmapPixels();

@@ -1,6 +1,7 @@
 #include "platform/GraphicControl.h"
 
 #include "base/Handler.h"
+#include "platform/Surface.h"
 
 #include <QEvent>
 #include <QFontInfo>
@@ -210,15 +211,33 @@ void TGraphicControl::PaintNow()
     }
     RunHandler([this] { Paint(); });
     canvas_.Release();
-    if (isVisible() && !inPaintEvent_) {
-        // Show what Paint drew without letting a pending full paint run now (it
-        // would undo a partial paint's purpose); that paint comes later instead.
+    // Shows what Paint drew without letting a pending full paint run now (it would undo a
+    // partial paint's purpose); that paint comes later instead.
+    ShowNow(rect());
+}
+
+void TGraphicControl::ShowNow(std::span<const QRect> parts)
+{
+    if (!isVisible() || inPaintEvent_)
+        return;
+    if (!CopyNow(parts)) {
+        QRegion area;
+        for (const QRect &part : parts)
+            area += part;
         presentOnly_ = true;
-        repaint();
+        repaint(area);
         presentOnly_ = false;
-        if (dirty_)
-            update();
     }
+    if (dirty_)
+        update();
+}
+
+bool TGraphicControl::CopyNow(std::span<const QRect> parts)
+{
+    if (!isVisible() || inPaintEvent_)
+        return false;
+    canvas_.Release();
+    return CopyToScreen(this, picture_, parts);
 }
 
 void TGraphicControl::Invalidate()

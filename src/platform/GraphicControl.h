@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 #include <QWidget>
+#include <span>
 
 class QMouseEvent;
 
@@ -73,6 +74,14 @@ public:
 
     // Paint at once: Paint runs now, and the widget shows the result before returning.
     void PaintNow();
+    // Shows parts (control coordinates) of the picture as it is before returning; a Paint
+    // that is due comes later.
+    void ShowNow(std::span<const QRect> parts);
+    void ShowNow(const QRect &part) { ShowNow(std::span<const QRect>(&part, 1)); }
+    // The same where the parts can go straight to the screen, without a repaint (see
+    // CopyToScreen); false, having shown nothing, where they cannot.
+    bool CopyNow(std::span<const QRect> parts);
+    bool CopyNow(const QRect &part) { return CopyNow(std::span<const QRect>(&part, 1)); }
     // Paint later: Paint runs at the next paint event.
     void Invalidate();
 

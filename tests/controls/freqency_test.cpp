@@ -504,9 +504,11 @@ TEST_F(ChartTest, ColumnsAddedIntoALayoutDrawTheSamePixelsAsAFullRebuild)
     }
 }
 
-// A strip shown later waits for a paint: ShowPending paints it at once, unless another
-// control's paint at once (which paints all that waits in the window) has shown it already.
-TEST_F(ChartTest, AStripShownLaterIsPaintedOnceByTheNextPaintOrShowPending)
+// A strip shown later goes straight to the screen where the chart lies open there. Where it
+// cannot (another widget lies over part of it), it waits for a paint: ShowPending paints it
+// at once, unless another control's paint at once (which paints all that waits in the
+// window) has shown it already.
+TEST_F(ChartTest, AStripShownLaterIsShownOnceAtOnceOrByTheNextPaintOrShowPending)
 {
     QWidget other(&parent);
     other.setGeometry(0, 300, 50, 50);
@@ -515,10 +517,23 @@ TEST_F(ChartTest, AStripShownLaterIsPaintedOnceByTheNextPaintOrShowPending)
     parent.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
     QApplication::processEvents();
+    {
+        TPaintCount spy(chart);
+        chart->SetColumnValue(2, 7, false);
+        EXPECT_EQ(spy.Paints, 1);
+        chart->ShowPending();
+        QApplication::processEvents();
+        EXPECT_EQ(spy.Paints, 1);
+    }
+
+    // A band over the chart's columns, above it.
+    QWidget band(&parent);
+    band.setGeometry(chart->x(), chart->y() + chart->height() - 12, chart->width(), 2);
+    band.show();
+    QApplication::processEvents();
     TPaintCount spy(chart);
     const int &paints = spy.Paints;
-
-    chart->SetColumnValue(2, 7, false);
+    chart->SetColumnValue(2, 6, false);
     EXPECT_EQ(paints, 0);
     chart->ShowPending();
     EXPECT_EQ(paints, 1);

@@ -1,6 +1,8 @@
 #include "controls/Progress.h"
+
 #include "platform/Panel.h"
 #include "support/Ink.h"
+#include "support/PaintCount.h"
 
 #include <QApplication>
 #include <QImage>
@@ -355,21 +357,6 @@ TEST_F(ProgressBarTest, ColourAndFontChangesRedrawAtOnce)
     EXPECT_EQ(inside, 0);
 }
 
-// Records the regions of the paint events a widget receives.
-class PaintRecorder : public QObject {
-public:
-    explicit PaintRecorder(QWidget *watched) { watched->installEventFilter(this); }
-    std::vector<QRegion> regions;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            regions.push_back(static_cast<QPaintEvent *>(event)->region());
-        return false;
-    }
-};
-
 TEST_F(ProgressBarTest, AStepRepaintsOnlyWhatChangedOfTheBarAndNothingAround)
 {
     bar->SetBounds(10, 10, 280, 30);
@@ -379,17 +366,17 @@ TEST_F(ProgressBarTest, AStepRepaintsOnlyWhatChangedOfTheBarAndNothingAround)
     bar->SetMaxValue(100);
     bar->SetValue(1);
     QApplication::processEvents();
-    PaintRecorder around(&form);
-    PaintRecorder painted(bar);
+    TPaintCount around(&form);
+    TPaintCount painted(bar);
     for (int16_t v = 2; v <= 100; ++v)
         bar->SetValue(v);
-    EXPECT_TRUE(around.regions.empty());
+    EXPECT_TRUE(around.Regions.empty());
     // Every step painted at once, each a part of the bar: the end of the fill and the text
     // (both at once where the text passes from the rest into the fill).
-    ASSERT_EQ(painted.regions.size(), 99u);
+    ASSERT_EQ(painted.Regions.size(), 99u);
     const int whole = bar->Width() * bar->Height();
     int total = 0;
-    for (const QRegion &r : painted.regions) {
+    for (const QRegion &r : painted.Regions) {
         EXPECT_TRUE(bar->rect().contains(r.boundingRect()));
         int area = 0;
         for (const QRect &part : r)

@@ -8,6 +8,7 @@
 #include "platform/Screen.h"
 #include "platform/StringGrid.h"
 #include "support/Games.h"
+#include "support/PaintCount.h"
 #include "support/WindowTest.h"
 
 #include <QApplication>
@@ -24,21 +25,6 @@
 namespace {
 
 const DrawRows TwoDraws = {{1, 2, 3, 4, 5, 6, 7}, {1, 8, 9, 10, 11, 12, 13}};
-
-// Runs a function at every paint of a widget (the controls paint at once on each change).
-class PaintSpy : public QObject {
-public:
-    PaintSpy(QWidget *widget, std::function<void()> onPaint) : onPaint_(std::move(onPaint)) { widget->installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            onPaint_();
-        return false;
-    }
-
-private:
-    std::function<void()> onPaint_;
-};
 
 class FrequencyWindow : public WindowTest {
 protected:
@@ -163,12 +149,12 @@ TEST_F(FrequencyWindow, ProgressAndBarsShowAsTheCalculationRuns)
     std::vector<Seen> progress;
     std::vector<std::pair<int, bool>> bars;
     bool buttonOn = false, arrow = false;
-    PaintSpy progressSpy(w->progress_frequency, [&] {
+    TPaintCount progressSpy(w->progress_frequency, [&] {
         progress.push_back({w->progress_frequency->MaxValue(), w->progress_frequency->Value()});
         buttonOn |= w->btn_calculate->isEnabled();
         arrow |= Screen.Cursor() != crHourGlass;
     });
-    PaintSpy chartSpy(w->FrequencyChart1, [&] {
+    TPaintCount chartSpy(w->FrequencyChart1, [&] {
         bars.emplace_back(w->FrequencyChart1->DataCount(), w->FrequencyChart1->Filled());
         buttonOn |= w->btn_calculate->isEnabled();
     });
@@ -218,7 +204,7 @@ TEST_F(FrequencyWindow, EveryStepOfTheChartIsTheWholeRebuiltPicture)
         std::vector<QImage> shown;
         std::vector<std::vector<TChartColumn>> columns;
         std::vector<bool> filled;
-        PaintSpy spy(chart, [&] {
+        TPaintCount spy(chart, [&] {
             shown.push_back(chart->Picture().copy());
             columns.emplace_back();
             for (int i = 0; i < chart->DataCount(); ++i)
@@ -292,7 +278,7 @@ TEST_F(FrequencyWindow, ProgressOfTheLargestTableStillRunsToTheEnd)
         DrawResults->SetValues(d, balls, 7);
     }
     std::vector<int> maxima, percents;
-    PaintSpy spy(w->progress_frequency, [&] {
+    TPaintCount spy(w->progress_frequency, [&] {
         maxima.push_back(w->progress_frequency->MaxValue());
         percents.push_back(w->progress_frequency->Percent());
     });
@@ -320,7 +306,7 @@ TEST_F(FrequencyWindow, ProgressStepsOfBallsBeginAboveTheRangesLimit)
         }
         ASSERT_EQ(c.draws * 7, c.balls);
         std::vector<int> maxima;
-        PaintSpy spy(w->progress_frequency, [&] { maxima.push_back(w->progress_frequency->MaxValue()); });
+        TPaintCount spy(w->progress_frequency, [&] { maxima.push_back(w->progress_frequency->MaxValue()); });
         Calculate();
         ASSERT_GE(maxima.size(), 2u);
         EXPECT_EQ(maxima[1], c.range);

@@ -1,0 +1,140 @@
+#include "platform/Surface.h"
+
+#include "platform/PixelRows.h"
+
+#include <QBackingStore>
+#include <QImage>
+#include <QWidget>
+#include <QWindow>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::vector<TScreenCopyWatch *> &Watches()
+{
+    static std::vector<TScreenCopyWatch *> watches;
+    return watches;
+}
+
+bool FourBytesAPixel(QImage::Format format)
+{
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+           format == QImage::Format_ARGB32_Premultiplied;
+}
+
+// Whether a child widget of parent stacked above (after) the one at index, or any child of
+// parent when index is -1, covers part of r (parent coordinates).
+bool Covered(const QWidget *parent, qsizetype index, const QRect &r)
+{
+    const QObjectList &children = parent->children();
+    for (qsizetype i = index + 1; i < children.size(); ++i) {
+        const QObject *child = children.at(i);
+        if (!child->isWidgetType())
+            continue;
+        const auto *w = static_cast<const QWidget *>(child);
+        if (!w->isWindow() && !w->isHidden() && w->geometry().intersects(r))
+            return true;
+    }
+    return false;
+}
+
+// Whether r (widget coordinates) of the widget shows on its window's surface exactly as the
+// widget paints it: within every parent, under nothing, on the window's own surface.
+bool WhollyShown(const QWidget *widget, QRect r, QPoint &inWindow)
+{
+    if (Covered(widget, -1, r))
+        return false;
+    const QWidget *w = widget;
+    while (!w->isWindow()) {
+        if (w->internalWinId() || w->graphicsEffect() || !w->mask().isEmpty())
+            return false;
+        const QWidget *parent = w->parentWidget();
+        if (!parent)
+            return false;
+        r.translate(w->pos());
+        if (!parent->rect().contains(r) || Covered(parent, parent->children().indexOf(w), r))
+            return false;
+        w = parent;
+    }
+    if (w->graphicsEffect() || !w->mask().isEmpty())
+        return false;
+    inWindow = r.topLeft();
+    return true;
+}
+
+}  // namespace
+
+bool CopyToScreen(QWidget *widget, const QImage &picture, std::span<const QRect> wanted)
+{
+    if (wanted.empty() || wanted.size() > 8 || !widget->isVisible() || !widget->updatesEnabled() ||
+        picture.isNull() || picture.deviceIndependentSize() != QSizeF(widget->size()) ||
+        picture.format() != QImage::Format_RGB32)
+        return false;
+    const qreal ratio = picture.devicePixelRatio();
+    const int k = static_cast<int>(ratio);
+    if (ratio != k || k < 1)
+        return false;
+    QRect parts[8];
+    int count = 0;
+    QRect bounds;
+    for (const QRect &r : wanted)
+        if (const QRect part = r & widget->rect(); !part.isEmpty()) {
+            parts[count++] = part;
+            bounds |= part;
+        }
+    if (count == 0)
+        return true;  // nothing of it on the widget
+    QWidget *top = widget->window();
+    QWindow *handle = top->windowHandle();
+    QBackingStore *store = top->backingStore();
+    if (!handle || !handle->isExposed() || !store || store->size() != top->size())
+        return false;
+    QPoint at;
+    if (!WhollyShown(widget, bounds, at))
+        return false;
+    const QPoint shift = at - bounds.topLeft();  // widget to window coordinates
+    const QRect onSurface((bounds.topLeft() + shift) * k, bounds.size() * k);
+    const auto surfaceFits = [&](const QPaintDevice *device) {
+        if (!device || device->devType() != QInternal::Image)
+            return false;
+        const auto *image = static_cast<const QImage *>(device);
+        return FourBytesAPixel(image->format()) && image->devicePixelRatio() == ratio &&
+               image->rect().contains(onSurface);
+    };
+    if (!surfaceFits(store->paintDevice()))
+        return false;
+    const qsizetype from = picture.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const QRgb *source = reinterpret_cast<const QRgb *>(picture.constBits());
+    // One paint and flush for each part: a surface with an alpha channel clears all of what a
+    // paint begins on.
+    for (int i = 0; i < count; ++i) {
+        const QRect target = parts[i].translated(shift);
+        store->beginPaint(QRegion(target));
+        QPaintDevice *device = store->paintDevice();
+        if (!surfaceFits(device)) {
+            // Resized in beginning the first paint; the later ones find it as that left it.
+            store->endPaint();
+            if (i == 0)
+                return false;
+            widget->update();
+            count = i;
+            break;
+        }
+        auto *image = static_cast<QImage *>(device);
+        const QPoint onto = target.topLeft() * k;
+        const qsizetype to = image->bytesPerLine() / qsizetype(sizeof(QRgb));
+        CopyPixels(reinterpret_cast<QRgb *>(image->bits()) + onto.y() * to + onto.x(), to,
+                   source + qsizetype(parts[i].top()) * k * from + qsizetype(parts[i].left()) * k, from,
+                   parts[i].width() * k, parts[i].height() * k);
+        store->endPaint();
+        store->flush(QRegion(target), handle);
+    }
+    for (TScreenCopyWatch *watch : Watches())
+        watch->seen_(widget, std::span<const QRect>(parts, count));
+    return true;
+}
+
+TScreenCopyWatch::TScreenCopyWatch(TSeen seen) : seen_(std::move(seen)) { Watches().push_back(this); }
+
+TScreenCopyWatch::~TScreenCopyWatch() { std::erase(Watches(), this); }
