@@ -2,6 +2,7 @@
 
 #include "base/Handler.h"
 #include "controls/ControlAccessibility.h"
+#include "platform/PixelRows.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -50,15 +51,13 @@ bool FillsDirectly(const QImage &image)
 }
 
 // What the painter's fill of an opaque colour over r writes, clipped to the picture.
-void FillPixels(QImage &image, QRect r, QRgb pixel)
+void FillImage(QImage &image, QRect r, QRgb pixel)
 {
-    r = r.intersected(image.rect());
+    r &= image.rect();
     if (r.isEmpty())
         return;
-    uchar *bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        std::fill_n(reinterpret_cast<QRgb *>(bits + y * stride) + r.left(), r.width(), pixel);
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    FillPixels(reinterpret_cast<QRgb *>(image.bits()) + r.top() * stride + r.left(), stride, pixel, r.width(), r.height());
 }
 
 }  // namespace
@@ -239,11 +238,17 @@ void TScatterChart::Rebuild(bool show)
     const int rows = Rows();
     const int columns = Columns();
     if (rows > 0 && columns > 0) {
-        bottomMargin_ = static_cast<int16_t>(canvas.TextHeight(QStringLiteral("0")));
-        int widest = 0;
-        for (int r = 1; r <= rows; ++r)
-            widest = std::max(widest, canvas.TextWidth(QString::number(r)));
-        leftMargin_ = static_cast<int16_t>(std::min(widest, LargestSide));
+        // The margins depend on the font and the row count alone.
+        if (axisLabels_.rows == rows && axisLabels_.font == canvas.Font() && !axisLabels_.size.isEmpty()) {
+            bottomMargin_ = axisLabels_.bottomMargin;
+            leftMargin_ = axisLabels_.leftMargin;
+        } else {
+            bottomMargin_ = static_cast<int16_t>(canvas.TextHeight(QStringLiteral("0")));
+            int widest = 0;
+            for (int r = 1; r <= rows; ++r)
+                widest = std::max(widest, canvas.TextWidth(QString::number(r)));
+            leftMargin_ = static_cast<int16_t>(std::min(widest, LargestSide));
+        }
         int16_t most = 0;
         for (int r = 1; r <= rows; ++r) {
             const int n = counts_.ColumnCount(static_cast<uint16_t>(r));
@@ -290,8 +295,10 @@ void TScatterChart::Rebuild(bool show)
         }
 
         DrawSelection();
-        if (drawAxes_)
+        if (drawAxes_ && !CopyAxisLabels(rows, columns)) {
             DrawAxisLabels(rows, columns);
+            KeepAxisLabels(rows, columns);
+        }
     }
 
     if (!destroying_) {
@@ -358,7 +365,7 @@ void TScatterChart::FillGridCell(int r, int c, int left, int bottom, int right, 
     if (bottom < top)
         std::swap(top, bottom);
     // The shade is a level of red alone (TColor keeps red in its low byte).
-    FillPixels(bitmap_, QRect(left, top, right - left, bottom - top), qRgb(static_cast<int>(GridShade(n)), 0, 0));
+    FillImage(bitmap_, QRect(left, top, right - left, bottom - top), qRgb(static_cast<int>(GridShade(n)), 0, 0));
 }
 
 void TScatterChart::DrawMark(int x, int y)
@@ -397,6 +404,59 @@ void TScatterChart::DrawSelection()
         return;
     const QRect r = CellRect(selectedRow_, selectedColumn_);
     DrawBevel(bitmapCanvas_, r.left(), r.top(), r.right(), r.bottom(), true);
+}
+
+namespace {
+
+QRect LeftMarginArea(int leftMargin, int h) { return QRect(0, 0, leftMargin + 1, h); }
+QRect BottomMarginArea(int bottomMargin, int w, int h) { return QRect(0, h - bottomMargin - 1, w, bottomMargin + 1); }
+
+}  // namespace
+
+bool TScatterChart::CopyAxisLabels(int rows, int columns)
+{
+    // Over the margins nothing but the background lies before the labels: no cell, and no
+    // selection, whose bevel may reach a pixel past its cell.
+    const TAxisLabels &a = axisLabels_;
+    if (selectedRow_ != None || !FillsDirectly(bitmap_) || a.size != bitmap_.size() || a.rows != rows ||
+        a.columns != columns || a.cellWidth != cellWidth_ || a.cellHeight != cellHeight_ ||
+        a.leftMargin != leftMargin_ || a.bottomMargin != bottomMargin_ || a.background != Color() ||
+        !(a.font == bitmapCanvas_.Font()) || a.left.isNull() || a.bottom.isNull())
+        return false;
+    bitmapCanvas_.Release();
+    const QRect left = LeftMarginArea(leftMargin_, bitmap_.height()) & bitmap_.rect();
+    const QRect bottom = BottomMarginArea(bottomMargin_, bitmap_.width(), bitmap_.height()) & bitmap_.rect();
+    const qsizetype stride = bitmap_.bytesPerLine() / qsizetype(sizeof(QRgb));
+    QRgb *bits = reinterpret_cast<QRgb *>(bitmap_.bits());
+    CopyPixels(bits + left.top() * stride + left.left(), stride, reinterpret_cast<const QRgb *>(a.left.constBits()),
+               a.left.bytesPerLine() / qsizetype(sizeof(QRgb)), left.width(), left.height());
+    CopyPixels(bits + bottom.top() * stride + bottom.left(), stride, reinterpret_cast<const QRgb *>(a.bottom.constBits()),
+               a.bottom.bytesPerLine() / qsizetype(sizeof(QRgb)), bottom.width(), bottom.height());
+    return true;
+}
+
+void TScatterChart::KeepAxisLabels(int rows, int columns)
+{
+    TAxisLabels &a = axisLabels_;
+    a = {};
+    if (selectedRow_ != None || !FillsDirectly(bitmap_))
+        return;
+    bitmapCanvas_.Release();
+    a.left = bitmap_.copy(LeftMarginArea(leftMargin_, bitmap_.height()) & bitmap_.rect());
+    a.bottom = bitmap_.copy(BottomMarginArea(bottomMargin_, bitmap_.width(), bitmap_.height()) & bitmap_.rect());
+    if (a.left.isNull() || a.bottom.isNull() || a.left.format() != bitmap_.format() || a.bottom.format() != bitmap_.format()) {
+        a = {};
+        return;
+    }
+    a.size = bitmap_.size();
+    a.font = bitmapCanvas_.Font();
+    a.background = Color();
+    a.rows = rows;
+    a.columns = columns;
+    a.cellWidth = cellWidth_;
+    a.cellHeight = cellHeight_;
+    a.leftMargin = leftMargin_;
+    a.bottomMargin = bottomMargin_;
 }
 
 void TScatterChart::DrawAxisLabels(int rows, int columns)

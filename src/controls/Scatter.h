@@ -127,6 +127,11 @@ private:
     void DrawMark(int x, int y);
     void DrawSelection();
     void DrawAxisLabels(int rows, int columns);
+    // The margins with the axes' labels, as DrawAxisLabels draws them on the background,
+    // copied from the last rebuild that drew them where nothing it depends on has changed;
+    // false where they must be drawn.
+    bool CopyAxisLabels(int rows, int columns);
+    void KeepAxisLabels(int rows, int columns);
     void DrawCrosshair();
     void DrawFocusMark();
     // Selects the cell and raises OnClick, as pressing it does.
@@ -158,6 +163,20 @@ private:
     int16_t bottomMargin_ = 0;
     int16_t maxCount_ = 0;
     int redraws_ = 0;
+    // What the margins and their labels were drawn for, and their pixels.
+    struct TAxisLabels {
+        QSize size;
+        TFont font;
+        TColor background = clBlack;
+        int rows = 0;
+        int columns = 0;
+        RealInteger cellWidth = 0;
+        RealInteger cellHeight = 0;
+        int16_t leftMargin = 0;
+        int16_t bottomMargin = 0;
+        QImage left;    // the left margin, the whole height
+        QImage bottom;  // the bottom margin, the whole width
+    } axisLabels_;
 };
 
 // A raised (or sunken) frame: light top and left inside a gray outline, dark bottom and right.

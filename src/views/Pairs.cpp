@@ -174,17 +174,15 @@ void Tfrm_pairs::btn_calculateClick()
     // The event loop runs after each draw, so the window stays responsive. The count
     // has read every draw before the first of these calls: a Save in the Drawn Numbers
     // window meanwhile reloads the results without disturbing it. The pace makes a pass
-    // that comes soon after the last one cost a clock read. The first pass, one after each
-    // step the bar shows (at most 101) and one after the last draw are real, so the window
-    // answers at least as often as it shows progress and handles in the count whatever
-    // came during it.
+    // that comes within a quarter of a millisecond of the last one cost a clock read at
+    // most; the first pass and the one after the last draw are real, so the count handles
+    // whatever came during it. The bar shows its steps by itself.
     TMessagePace pace;
     const TPairCounts counts = CountPairs(results, EffectiveNumbersPerDraw(), [&](int draw) {
         if (!self)
             return false;
-        const int shown = progress_pair->Percent();
         progress_pair->SetValue(static_cast<int16_t>(draw));
-        if (progress_pair->Percent() != shown || draw == span.Final)
+        if (draw == span.Final)
             pace.Expire();
         Application.ProcessMessages(pace);
         return !self.isNull();

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -212,6 +213,59 @@ TEST_F(ScatterTest, CrowdedNumbersAreSkippedButKeepTheirTicks)
     EXPECT_GE(ticks, 8) << "ticks of the numbers left out show";
     EXPECT_GE(gaps, 2);
     EXPECT_LT(gaps, 24) << "numbers that would touch their neighbour are left out";
+}
+
+// A rebuild copies the margins with their labels from the last one that drew them: whatever
+// changed since, the picture is the one a chart drawing everything gives.
+TEST_F(ScatterTest, ARebuildWithTheLabelsKeptIsTheWholeDrawnPicture)
+{
+    struct Setup {
+        QSize size{200, 150};
+        TFont font{"Arial", -8, clBlack};
+        TColor colour = clYellow;
+        int rows = 12;
+        int shift = 0;  // the counts
+        bool pressed = false;
+    };
+    const auto apply = [&](ProbeChart &c, const Setup &s) {
+        c.SetDrawEnabled(false);
+        c.SetBounds(0, 0, s.size.width(), s.size.height());
+        c.SetFont(s.font);
+        c.SetColor(s.colour);
+        c.SetDrawAxes(true);
+        c.SetStyle(ctGrid);
+        c.ClearCounts();
+        for (int r = 1; r <= s.rows; ++r)
+            for (int col = 1; col <= s.rows; ++col)
+                c.SetCount(int16_t(r), int16_t(col), int16_t((r * 7 + col * 3 + s.shift) % 9));
+        c.SetDrawEnabled(true);
+        if (s.pressed)
+            QTest::mouseClick(&c, Qt::LeftButton, {}, QPoint(c.LeftMargin() + 3, 3));
+    };
+    Show();
+    Setup s;
+    apply(*chart, s);
+    struct Step {
+        const char *what;
+        std::function<void(Setup &)> change;
+    };
+    const Step steps[] = {
+        {"other counts", [](Setup &s) { s.shift = 4; }},
+        {"the same again", [](Setup &) {}},
+        {"another size", [](Setup &s) { s.size = QSize(230, 170); }},
+        {"another font", [](Setup &s) { s.font = TFont("Arial", -11, clBlack); }},
+        {"another background", [](Setup &s) { s.colour = clAqua; }},
+        {"more rows", [](Setup &s) { s.rows = 20; }},
+        {"the same again", [](Setup &) {}},
+        {"a cell pressed", [](Setup &s) { s.pressed = true; }},
+    };
+    for (const Step &step : steps) {
+        step.change(s);
+        apply(*chart, s);
+        ProbeChart fresh(&form);
+        apply(fresh, s);
+        EXPECT_EQ(chart->Bitmap(), fresh.Bitmap()) << step.what;
+    }
 }
 
 TEST_F(ScatterTest, PressArithmeticCountsRowsFromTheBottom)
