@@ -2,6 +2,7 @@
 
 #include "controls/ControlAccessibility.h"
 #include "platform/PixelRows.h"
+#include "platform/Surface.h"
 
 #include <QCoreApplication>
 
@@ -274,7 +275,10 @@ bool TProgressBar::RedrawChange()
         drawnFill_ = fill;
         return true;
     }
-    if (!WriteChange(std::span<const QRect>(parts, count), fill)) {
+    const TWritten written = WriteChange(std::span<const QRect>(parts, count), fill);
+    if (written == Shown)
+        return true;
+    if (written == NotWritten) {
         for (int i = 0; i < count; ++i)
             DrawImage(parts[i]);
         imageCanvas_.Release();
@@ -319,11 +323,11 @@ const TProgressBar::TTextPatch &TProgressBar::TextPatch(int fill)
     return patch;
 }
 
-bool TProgressBar::WriteChange(std::span<const QRect> parts, int fill)
+TProgressBar::TWritten TProgressBar::WriteChange(std::span<const QRect> parts, int fill)
 {
     // 32 bits a pixel, each pixel what the fills set it to; the segments from the strip,
     // whole (a full bar's last segment is drawn); a dial never changes.
-    QImage &picture = const_cast<QImage &>(Picture());  // this control's own, no painter on it
+    const QImage &picture = PictureToWrite();
     const bool horizontal = orientation_ == poHorizontal;
     const int w = Width();
     const int h = Height();
@@ -332,34 +336,31 @@ bool TProgressBar::WriteChange(std::span<const QRect> parts, int fill)
     if (image_.format() != QImage::Format_RGB32 || picture.format() != QImage::Format_RGB32 ||
         picture.size() != image_.size() || picture.devicePixelRatio() != image_.devicePixelRatio() ||
         style_ == pbDial || (bars && (!StripFits(horizontal) || fill >= length)))
-        return false;
+        return NotWritten;
     const int k = static_cast<int>(image_.devicePixelRatio());
 
     // The text comes from its patch: the patch's ground must be what lies under the text.
     // Inside the frame it is one colour, the fill's or the background's; the frame is drawn
     // over it, but the image's last row and column are no one's and keep what they had.
     TTextPatch &patch = patches_[percent_];
-    QRect reach;
     if (patch.shown) {
-        reach = TextReach(patch.place);
+        const QRect reach = TextReach(patch.place);
         const QRect ground = patch.inFill ? (horizontal ? QRect(0, 0, fill, h) : QRect(0, 0, w, fill))
                                           : (horizontal ? QRect(fill, 0, length - 1 - fill, h - 1)
                                                         : QRect(0, fill, w - 1, length - 1 - fill));
         const QRect onGround = reach & QRect(1, 1, w - 3, h - 3);
         if (reach.right() >= w - 1 || reach.bottom() >= h - 1 || (!onGround.isEmpty() && !ground.contains(onGround)))
-            return false;
-        reach = onGround;
+            return NotWritten;
         if (patch.pixels.isNull()) {
-            const QRect whole = TextReach(patch.place);
-            QImage pixels(whole.size() * k, QImage::Format_RGB32);
+            QImage pixels(reach.size() * k, QImage::Format_RGB32);
             if (pixels.isNull())
-                return false;
+                return NotWritten;
             pixels.setDevicePixelRatio(k);
             pixels.fill(ToQColor(patch.inFill ? BarColour : Color()));
             TCanvas c;
             c.SetImage(&pixels);
             c.SetFont(Font());
-            DrawText(c, patch.place.translated(-whole.topLeft()), patch.inFill);
+            DrawText(c, patch.place.translated(-reach.topLeft()), patch.inFill);
             c.SetImage(nullptr);
             patch.pixels = std::move(pixels);
         }
@@ -368,6 +369,53 @@ bool TProgressBar::WriteChange(std::span<const QRect> parts, int fill)
         FitStrip(horizontal);
     imageCanvas_.Release();
 
+    // The image's last column and row, which the picture does not hold, straight into the
+    // image. The rest of the image follows when it is read.
+    const QRect lastColumn((w - 1) * k, 0, k, h * k);
+    const QRect lastRow(0, (h - 1) * k, w * k, k);
+    for (const QRect &part : parts) {
+        const QRect d = Scaled(part, k);
+        Compose(image_, QPoint(), d & lastColumn, fill, patch);
+        Compose(image_, QPoint(), d & lastRow, fill, patch);
+        unsynced_ |= part;
+    }
+    drawnFill_ = fill;
+    drawnText_ = patch.shown ? TextReach(patch.place) : QRect();
+    pictureCurrent_ = true;
+
+    // Straight onto the screen, at (1, 1), where nothing covers the bar: the picture takes the
+    // same pixels when it is next read or shown. Elsewhere into the picture, to be shown from it.
+    QRect shown[2];
+    const int count = std::min<int>(static_cast<int>(parts.size()), 2);
+    for (int i = 0; i < count; ++i)
+        shown[i] = parts[i].translated(1, 1);
+    const bool direct = isVisible() &&
+                        WriteToScreen(this, k, std::span<const QRect>(shown, count),
+                                      [&](QImage &surface, QPoint origin, const QRect &part) {
+                                          Compose(surface, origin + QPoint(k, k), Scaled(part.translated(-1, -1), k), fill, patch);
+                                      });
+    if (direct) {
+        for (const QRect &part : parts)
+            stale_ |= part;
+        staleFill_ = fill;
+        stalePercent_ = percent_;
+        return Shown;
+    }
+    SyncPicture();
+    QImage &target = PictureToWrite();
+    for (const QRect &part : parts)
+        Compose(target, QPoint(k, k), Scaled(part, k), fill, patch);
+    return Written;
+}
+
+void TProgressBar::Compose(QImage &target, QPoint shift, QRect area, int fill, const TTextPatch &patch) const
+{
+    const bool horizontal = orientation_ == poHorizontal;
+    const int w = Width();
+    const int h = Height();
+    const int length = horizontal ? w : h;
+    const bool bars = style_ == pbBars;
+    const int k = static_cast<int>(image_.devicePixelRatio());
     const QRgb background = PixelOf(Color());
     const QRgb bar = PixelOf(BarColour);
     const QRgb border = PixelOf(borderColor_);
@@ -384,58 +432,61 @@ bool TProgressBar::WriteChange(std::span<const QRect> parts, int fill)
                            QRect(0, 1, 1, h - 3), QRect(w - 2, 1, 1, h - 3)};
     const int bandCount = inner.isEmpty() ? 1 : 4;
     const QRect reachPixels = patch.shown ? Scaled(TextReach(patch.place), k) : QRect();
-    // The pixels of area (the image's, in device pixels) written into target at area + shift,
-    // in the order the painter draws them.
-    const auto compose = [&](QImage &target, QPoint shift, QRect area) {
-        area &= target.rect().translated(-shift);
-        if (area.isEmpty())
+    const QRect reach = patch.shown ? Scaled(TextReach(patch.place) & QRect(1, 1, w - 3, h - 3), k) : QRect();
+
+    // The pixels of area written into target at area + shift, in the order the painter draws them.
+    area &= target.rect().translated(-shift);
+    if (area.isEmpty())
+        return;
+    TLayer layers[8];
+    int count = 0;
+    const auto add = [&](const QRect &r, QRgb colour, const QImage *source = nullptr, QPoint offset = {}) {
+        QRect in = r & area;
+        if (source)
+            in &= source->rect().translated(-offset);
+        if (in.isEmpty())
             return;
-        TLayer layers[8];
-        int count = 0;
-        const auto add = [&](const QRect &r, QRgb colour, const QImage *source = nullptr, QPoint offset = {}) {
-            QRect in = r & area;
-            if (source)
-                in &= source->rect().translated(-offset);
-            if (in.isEmpty())
-                return;
-            TLayer &l = layers[count++];
-            l.r = in.translated(shift);
-            l.colour = colour;
-            if (source) {
-                const QPoint at = in.topLeft() + offset;
-                l.stride = source->bytesPerLine();
-                l.source = source->constBits() + at.y() * l.stride + at.x() * qsizetype(sizeof(QRgb));
-            }
-        };
-        if (bars && laid > 0)
-            add(Scaled(strip, k), 0, &segments_, stripAt);
-        add(Scaled(back, k), background);
-        add(Scaled(solid, k), bar);
-        if (patch.shown)
-            add(Scaled(reach, k), 0, &patch.pixels, -reachPixels.topLeft());
-        for (int i = 0; i < bandCount; ++i)
-            add(Scaled(bands[i], k), border);
-        WriteLayers(target, layers, count, area.translated(shift));
+        TLayer &l = layers[count++];
+        l.r = in.translated(shift);
+        l.colour = colour;
+        if (source) {
+            const QPoint at = in.topLeft() + offset;
+            l.stride = source->bytesPerLine();
+            l.source = source->constBits() + at.y() * l.stride + at.x() * qsizetype(sizeof(QRgb));
+        }
     };
-    // Straight into the picture, at (1, 1); the image's last column and row, which the
-    // picture does not hold, into the image. The rest of the image follows when it is read.
-    const QRect lastColumn((w - 1) * k, 0, k, h * k);
-    const QRect lastRow(0, (h - 1) * k, w * k, k);
-    for (const QRect &part : parts) {
-        const QRect d = Scaled(part, k);
-        compose(picture, QPoint(k, k), d);
-        compose(image_, QPoint(), d & lastColumn);
-        compose(image_, QPoint(), d & lastRow);
-        unsynced_ |= part;
+    if (bars && laid > 0)
+        add(Scaled(strip, k), 0, &segments_, stripAt);
+    add(Scaled(back, k), background);
+    add(Scaled(solid, k), bar);
+    if (patch.shown)
+        add(reach, 0, &patch.pixels, -reachPixels.topLeft());
+    for (int i = 0; i < bandCount; ++i)
+        add(Scaled(bands[i], k), border);
+    WriteLayers(target, layers, count, area.translated(shift));
+}
+
+void TProgressBar::SyncPicture()
+{
+    if (stale_.isEmpty())
+        return;
+    const QRect area = stale_;
+    stale_ = QRect();
+    // Made for the look the picture was drawn with; where that has gone, a whole redraw comes.
+    const TTextPatch &patch = patches_[stalePercent_];
+    if (!(CurrentLook() == drawn_) || !(patchesLook_ == drawn_) || !patch.known || (patch.shown && patch.pixels.isNull()) ||
+        PictureToWrite().size() != image_.size()) {
+        pictureCurrent_ = false;
+        Invalidate();
+        return;
     }
-    drawnFill_ = fill;
-    drawnText_ = patch.shown ? TextReach(patch.place) : QRect();
-    pictureCurrent_ = true;
-    return true;
+    const int k = static_cast<int>(image_.devicePixelRatio());
+    Compose(PictureToWrite(), QPoint(k, k), Scaled(area, k), staleFill_, patch);
 }
 
 void TProgressBar::SyncImage()
 {
+    SyncPicture();
     if (unsynced_.isEmpty())
         return;
     const QRect area = unsynced_ & QRect(0, 0, Width() - 1, Height() - 1);

@@ -107,10 +107,12 @@ private:
     // Draws the part of the picture a new percentage changes and shows it; false when the
     // picture must be drawn whole.
     bool RedrawChange();
-    // Writes the changed parts (image coordinates) straight into the image's pixels and
-    // copies them into the control's picture; false, having written nothing, where the
-    // painter must draw them.
-    bool WriteChange(std::span<const QRect> parts, int fill);
+    // Writes the changed parts (image coordinates) straight into the pixels: of the screen
+    // where nothing covers the bar (Shown; the picture takes them when next read), else of the
+    // control's picture (Written); NotWritten, having written nothing, where the painter must
+    // draw them.
+    enum TWritten { NotWritten, Written, Shown };
+    TWritten WriteChange(std::span<const QRect> parts, int fill);
     // Where the text of the current percentage goes, and its pixels on the ground it stands
     // on, made once for the look.
     struct TTextPatch {
@@ -125,6 +127,12 @@ private:
     const TTextPatch &TextPatch(int fill);
     // Brings the image up to the picture where a step wrote only the picture.
     void SyncImage();
+    // The picture for fill, with the text of patch, over area (image coordinates, device
+    // pixels), written into target at area + shift.
+    void Compose(QImage &target, QPoint shift, QRect area, int fill, const TTextPatch &patch) const;
+    // Brings the picture up to the screen where steps wrote only the screen.
+    void SyncPicture();
+    void BringPictureUpToDate() override { SyncPicture(); }
     // True when the segments can come from the strip (see segments_).
     bool StripFits(bool horizontal) const;
     // Copies the strip's background and segments over the start of the fill; returns how
@@ -179,6 +187,11 @@ private:
     TColor pictureBehind_ = clBlack;
     // Where (image coordinates) the image is behind the picture.
     QRect unsynced_;
+    // Where (image coordinates) the picture is behind the screen, which shows the fill and
+    // the text of this percentage there.
+    QRect stale_;
+    int staleFill_ = 0;
+    percentage stalePercent_ = 0;
     // For each percentage, for the look patchesLook_.
     std::array<TTextPatch, 101> patches_;
     TLook patchesLook_;

@@ -171,6 +171,13 @@ void TGraphicControl::SetBounds(int left, int top, int width, int height)
 
 const QImage &TGraphicControl::Picture()
 {
+    BringPictureUpToDate();
+    canvas_.Release();
+    return picture_;
+}
+
+QImage &TGraphicControl::PictureToWrite()
+{
     canvas_.Release();
     return picture_;
 }
@@ -236,6 +243,7 @@ bool TGraphicControl::CopyNow(std::span<const QRect> parts)
 {
     if (!isVisible() || inPaintEvent_)
         return false;
+    BringPictureUpToDate();
     canvas_.Release();
     return CopyToScreen(this, picture_, parts);
 }
@@ -270,6 +278,7 @@ void TGraphicControl::paintEvent(QPaintEvent *)
         dirty_ = false;
         RunHandler([this] { Paint(); });
     }
+    BringPictureUpToDate();
     canvas_.Release();
     QPainter p(this);
     p.drawImage(0, 0, picture_);

@@ -112,6 +112,11 @@ protected:
     // logical pixels); false where it has them already. A new picture is filled with fill and,
     // with keepPicture, keeps what fits of the old one, as a bitmap given a new size does.
     bool FitImage(QImage &image, TCanvas &canvas, TColor fill, bool keepPicture);
+    // A control that writes some changes straight to the screen (WriteToScreen) brings its
+    // picture up to them here; the picture is read or shown only after this.
+    virtual void BringPictureUpToDate() {}
+    // The picture to write pixels into, as it is.
+    QImage &PictureToWrite();
 
 private:
     void FitPicture();

@@ -65,15 +65,11 @@ bool WhollyShown(const QWidget *widget, QRect r, QPoint &inWindow)
 
 }  // namespace
 
-bool CopyToScreen(QWidget *widget, const QImage &picture, std::span<const QRect> wanted)
+bool WriteToScreen(QWidget *widget, qreal ratio, std::span<const QRect> wanted, const TSurfaceWrite &write)
 {
-    if (wanted.empty() || wanted.size() > 8 || !widget->isVisible() || !widget->updatesEnabled() ||
-        picture.isNull() || picture.deviceIndependentSize() != QSizeF(widget->size()) ||
-        picture.format() != QImage::Format_RGB32)
-        return false;
-    const qreal ratio = picture.devicePixelRatio();
     const int k = static_cast<int>(ratio);
-    if (ratio != k || k < 1)
+    if (wanted.empty() || wanted.size() > 8 || !widget->isVisible() || !widget->updatesEnabled() || ratio != k ||
+        k < 1 || widget->devicePixelRatioF() != ratio)
         return false;
     QRect parts[8];
     int count = 0;
@@ -104,13 +100,11 @@ bool CopyToScreen(QWidget *widget, const QImage &picture, std::span<const QRect>
     };
     if (!surfaceFits(store->paintDevice()))
         return false;
-    const qsizetype from = picture.bytesPerLine() / qsizetype(sizeof(QRgb));
-    const QRgb *source = reinterpret_cast<const QRgb *>(picture.constBits());
     // One paint and flush for each part: a surface with an alpha channel clears all of what a
     // paint begins on.
     for (int i = 0; i < count; ++i) {
-        const QRect target = parts[i].translated(shift);
-        store->beginPaint(QRegion(target));
+        const QRegion target(parts[i].translated(shift));
+        store->beginPaint(target);
         QPaintDevice *device = store->paintDevice();
         if (!surfaceFits(device)) {
             // Resized in beginning the first paint; the later ones find it as that left it.
@@ -121,18 +115,30 @@ bool CopyToScreen(QWidget *widget, const QImage &picture, std::span<const QRect>
             count = i;
             break;
         }
-        auto *image = static_cast<QImage *>(device);
-        const QPoint onto = target.topLeft() * k;
-        const qsizetype to = image->bytesPerLine() / qsizetype(sizeof(QRgb));
-        CopyPixels(reinterpret_cast<QRgb *>(image->bits()) + onto.y() * to + onto.x(), to,
-                   source + qsizetype(parts[i].top()) * k * from + qsizetype(parts[i].left()) * k, from,
-                   parts[i].width() * k, parts[i].height() * k);
+        write(*static_cast<QImage *>(device), shift * k, parts[i]);
         store->endPaint();
-        store->flush(QRegion(target), handle);
+        store->flush(target, handle);
     }
     for (TScreenCopyWatch *watch : Watches())
         watch->seen_(widget, std::span<const QRect>(parts, count));
     return true;
+}
+
+bool CopyToScreen(QWidget *widget, const QImage &picture, std::span<const QRect> parts)
+{
+    if (picture.isNull() || picture.deviceIndependentSize() != QSizeF(widget->size()) ||
+        picture.format() != QImage::Format_RGB32)
+        return false;
+    const int k = static_cast<int>(picture.devicePixelRatio());
+    const qsizetype from = picture.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const QRgb *source = reinterpret_cast<const QRgb *>(picture.constBits());
+    return WriteToScreen(widget, picture.devicePixelRatio(), parts, [&](QImage &surface, QPoint origin, const QRect &part) {
+        const QPoint onto = origin + part.topLeft() * k;
+        const qsizetype to = surface.bytesPerLine() / qsizetype(sizeof(QRgb));
+        CopyPixels(reinterpret_cast<QRgb *>(surface.bits()) + onto.y() * to + onto.x(), to,
+                   source + qsizetype(part.top()) * k * from + qsizetype(part.left()) * k, from, part.width() * k,
+                   part.height() * k);
+    });
 }
 
 TScreenCopyWatch::TScreenCopyWatch(TSeen seen) : seen_(std::move(seen)) { Watches().push_back(this); }

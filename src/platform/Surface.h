@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <functional>
 #include <span>
@@ -16,7 +17,14 @@ class QWidget;
 // or surfaces that differ in format or ratio. The caller then repaints.
 bool CopyToScreen(QWidget *widget, const QImage &picture, std::span<const QRect> parts);
 
-// Sees every copy CopyToScreen makes while it lives, as a paint event tells of a repaint:
+// The same for a widget that writes its pixels straight onto the surface: write is called
+// for each part (widget coordinates, cut to the widget) with the window's surface and where
+// the widget's top left lies on it, in device pixels at ratio, the widget's own. It must
+// write every pixel of the part and nothing else.
+using TSurfaceWrite = std::function<void(QImage &surface, QPoint origin, const QRect &part)>;
+bool WriteToScreen(QWidget *widget, qreal ratio, std::span<const QRect> parts, const TSurfaceWrite &write);
+
+// Sees every copy CopyToScreen or WriteToScreen makes while it lives, as a paint event tells of a repaint:
 // the widget and the parts shown (widget coordinates). For watching what reaches the screen.
 class TScreenCopyWatch {
 public:
@@ -27,6 +35,6 @@ public:
     TScreenCopyWatch &operator=(const TScreenCopyWatch &) = delete;
 
 private:
-    friend bool CopyToScreen(QWidget *, const QImage &, std::span<const QRect>);
+    friend bool WriteToScreen(QWidget *, qreal, std::span<const QRect>, const TSurfaceWrite &);
     TSeen seen_;
 };

@@ -5,6 +5,7 @@
 #include "support/PaintCount.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPalette>
@@ -454,6 +455,18 @@ std::string Difference(const QImage &a, const QImage &b)
     return {};
 }
 
+// What the screen shows of a widget: its window's surface under it.
+QImage OnScreen(QWidget *w)
+{
+    const QBackingStore *store = w->window()->backingStore();
+    const QPaintDevice *device = store ? const_cast<QBackingStore *>(store)->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return {};
+    const auto *surface = static_cast<const QImage *>(device);
+    const qreal r = surface->devicePixelRatio();
+    return surface->copy(QRect(w->mapTo(w->window(), QPoint()) * r, w->size() * r)).convertToFormat(QImage::Format_RGB32);
+}
+
 }  // namespace
 
 // The segments laid from a strip drawn once give the picture of every segment drawn anew,
@@ -529,10 +542,14 @@ TEST(DeviceRatioProgressBar, CachedSegmentsDrawTheSamePictureAsEverySegmentDrawn
 // again. Runs a second time at a device pixel ratio of 2.
 TEST(DeviceRatioProgressBar, PartialRedrawsGiveThePictureOfWholeOnes)
 {
-    QWidget form;
+    // The partial bar on the screen, where its steps go straight there.
+    QWidget form, shownForm;
     form.resize(400, 400);
-    PartialBar partial(&form);
+    shownForm.resize(400, 400);
+    PartialBar partial(&shownForm);
     PartialBar whole(&form);
+    shownForm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shownForm));
     whole.SetPartialRedraw(false);
     for (TProgressBar *b : {static_cast<TProgressBar *>(&partial), static_cast<TProgressBar *>(&whole)})
         b->SetFont(TFont("MS Sans Serif", -13, clBlack));
@@ -574,8 +591,12 @@ TEST(DeviceRatioProgressBar, PartialRedrawsGiveThePictureOfWholeOnes)
              b.SetBounds(0, 0, 40, 12);
          }},
     };
-    // Empty when both the image and the picture shown agree.
-    auto differ = [&]() -> std::string {
+    // Empty when both the image and the picture agree, and after a step the screen too.
+    auto differ = [&](bool stepped = true) -> std::string {
+        if (stepped) {
+            if (std::string d = Difference(OnScreen(&partial), whole.Picture()); !d.empty())
+                return "screen: " + d;
+        }
         if (std::string d = Difference(partial.Image(), whole.Image()); !d.empty())
             return "image: " + d;
         if (std::string d = Difference(partial.Picture(), whole.Picture()); !d.empty())
@@ -586,7 +607,7 @@ TEST(DeviceRatioProgressBar, PartialRedrawsGiveThePictureOfWholeOnes)
         SCOPED_TRACE(c.what);
         c.change(partial);
         c.change(whole);
-        ASSERT_EQ(differ(), "");
+        ASSERT_EQ(differ(false), "");
         // Up a percent at a time, then jumps both ways.
         for (int p = 0; p <= 100; ++p) {
             SCOPED_TRACE(p);
@@ -611,7 +632,7 @@ TEST(DeviceRatioProgressBar, PartialRedrawsGiveThePictureOfWholeOnes)
     for (int16_t v = 1; v <= 9248; v += 37) {
         partial.SetValue(v);
         whole.SetValue(v);
-        ASSERT_EQ(Difference(partial.Picture(), whole.Picture()), "") << v;
+        ASSERT_EQ(differ(), "") << v;
     }
 }
 
@@ -621,10 +642,15 @@ TEST(DeviceRatioProgressBar, PartialRedrawsGiveThePictureOfWholeOnes)
 // they are read. Runs a second time at a device pixel ratio of 2.
 TEST(DeviceRatioProgressBar, StepsUnreadUntilTheEndGiveThePictureOfWholeOnes)
 {
-    QWidget form;
+    // The partial bar on the screen: its steps write the screen alone, and its picture too
+    // catches up when read.
+    QWidget form, shownForm;
     form.resize(400, 400);
-    PartialBar partial(&form);
+    shownForm.resize(400, 400);
+    PartialBar partial(&shownForm);
     PartialBar whole(&form);
+    shownForm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shownForm));
     whole.SetPartialRedraw(false);
     using Change = void (*)(TProgressBar &);
     const struct {
@@ -666,6 +692,7 @@ TEST(DeviceRatioProgressBar, StepsUnreadUntilTheEndGiveThePictureOfWholeOnes)
                     for (TProgressBar *b : {static_cast<TProgressBar *>(&partial), static_cast<TProgressBar *>(&whole)})
                         b->SetPercent(p);
             }
+            ASSERT_EQ(Difference(OnScreen(&partial), whole.Picture()), "");
             ASSERT_EQ(Difference(partial.Picture(), whole.Picture()), "");
             ASSERT_EQ(Difference(partial.Image(), whole.Image()), "");
         }
