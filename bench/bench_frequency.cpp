@@ -5,6 +5,7 @@
 #include "data/frequency_count.h"
 #include "data/results_file.h"
 #include "platform/Buttons.h"
+#include "platform/Surface.h"
 #include "views/Freq.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWindow>
+#include <span>
 
 namespace {
 
@@ -58,28 +60,35 @@ void BM_FrequencyCalculate(benchmark::State &state)
 }
 BENCHMARK(BM_FrequencyCalculate)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Counts the paint events of a window's widgets, so that a run that paints nothing shows.
+// Counts what a window's widgets show, paint events and copies straight to the screen, so
+// that a run that shows nothing shows.
 class PaintCounter : public QObject {
 public:
-    PaintCounter(QWidget *window, QWidget *progress, QWidget *chart) : window_(window), progress_(progress), chart_(chart)
+    PaintCounter(QWidget *window, QWidget *progress, QWidget *chart)
+        : window_(window), progress_(progress), chart_(chart), copies_([this](const QWidget *widget, std::span<const QRect>) {
+              Seen(widget);
+          })
     {
         QApplication::instance()->installEventFilter(this);
     }
     ~PaintCounter() override { QApplication::instance()->removeEventFilter(this); }
     bool eventFilter(QObject *object, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && object->isWidgetType()) {
-            auto *widget = static_cast<QWidget *>(object);
-            all += widget->window() == window_;
-            progress += widget == progress_;
-            chart += widget == chart_;
-        }
+        if (event->type() == QEvent::Paint && object->isWidgetType())
+            Seen(static_cast<QWidget *>(object));
         return false;
     }
     int all = 0, progress = 0, chart = 0;
 
 private:
+    void Seen(const QWidget *widget)
+    {
+        all += widget->window() == window_;
+        progress += widget == progress_;
+        chart += widget == chart_;
+    }
     QWidget *window_, *progress_, *chart_;
+    TScreenCopyWatch copies_;
 };
 
 // A left click in the middle of a widget, as the mouse gives it.

@@ -369,9 +369,10 @@ TEST_F(ProgressBarTest, AStepRepaintsOnlyWhatChangedOfTheBarAndNothingAround)
     QApplication::processEvents();
     TPaintCount around(&form);
     TPaintCount painted(bar);
+    painted.KeepRegions = true;
     for (int16_t v = 2; v <= 100; ++v)
         bar->SetValue(v);
-    EXPECT_TRUE(around.Regions.empty());
+    EXPECT_EQ(around.Paints, 0);
     // Every step painted at once, each a part of the bar: the end of the fill and the text
     // (both at once where the text passes from the rest into the fill).
     ASSERT_EQ(painted.Regions.size(), 99u);

@@ -21,8 +21,9 @@ public:
               if (widget != watched_.data())
                   return;
               QRegion region;
-              for (const QRect &part : parts)
-                  region += part;
+              if (KeepRegions)
+                  for (const QRect &part : parts)
+                      region += part;
               Seen(region);
           })
     {
@@ -36,6 +37,8 @@ public:
     TPaintCount(const TPaintCount &) = delete;
     TPaintCount &operator=(const TPaintCount &) = delete;
     int Paints = 0;
+    // What each showed, while KeepRegions is on.
+    bool KeepRegions = false;
     std::vector<QRegion> Regions;
     std::function<void()> OnShown;
 
@@ -51,7 +54,8 @@ private:
     void Seen(const QRegion &region)
     {
         ++Paints;
-        Regions.push_back(region);
+        if (KeepRegions)
+            Regions.push_back(region);
         if (OnShown)
             OnShown();
     }
