@@ -339,24 +339,23 @@ TProgressBar::TWritten TProgressBar::WriteChange(std::span<const QRect> parts, i
         return NotWritten;
     const int k = static_cast<int>(image_.devicePixelRatio());
 
-    // The text comes from its patch: the patch's ground must be what lies under the text.
-    // Inside the frame it is one colour, the fill's or the background's; the frame is drawn
-    // over it, but the image's last row and column are no one's and keep what they had.
+    if (bars)
+        FitStrip(horizontal);
+    // The text comes from its patch: the text drawn once for the percentage on the ground it
+    // stands on, the fills as they lie under it. The frame is drawn over it, but the image's
+    // last row and column are no one's and keep what they had.
     TTextPatch &patch = patches_[percent_];
     if (patch.shown) {
         const QRect reach = TextReach(patch.place);
-        const QRect ground = patch.inFill ? (horizontal ? QRect(0, 0, fill, h) : QRect(0, 0, w, fill))
-                                          : (horizontal ? QRect(fill, 0, length - 1 - fill, h - 1)
-                                                        : QRect(0, fill, w - 1, length - 1 - fill));
-        const QRect onGround = reach & QRect(1, 1, w - 3, h - 3);
-        if (reach.right() >= w - 1 || reach.bottom() >= h - 1 || (!onGround.isEmpty() && !ground.contains(onGround)))
+        if (reach.right() >= w - 1 || reach.bottom() >= h - 1)
             return NotWritten;
         if (patch.pixels.isNull()) {
             QImage pixels(reach.size() * k, QImage::Format_RGB32);
             if (pixels.isNull())
                 return NotWritten;
             pixels.setDevicePixelRatio(k);
-            pixels.fill(ToQColor(patch.inFill ? BarColour : Color()));
+            const QRect ground = Scaled(reach, k);
+            Compose(pixels, -ground.topLeft(), ground, fill, TTextPatch());
             TCanvas c;
             c.SetImage(&pixels);
             c.SetFont(Font());
@@ -365,8 +364,6 @@ TProgressBar::TWritten TProgressBar::WriteChange(std::span<const QRect> parts, i
             patch.pixels = std::move(pixels);
         }
     }
-    if (bars)
-        FitStrip(horizontal);
     imageCanvas_.Release();
 
     // The image's last column and row, which the picture does not hold, straight into the
@@ -410,6 +407,9 @@ TProgressBar::TWritten TProgressBar::WriteChange(std::span<const QRect> parts, i
 
 void TProgressBar::Compose(QImage &target, QPoint shift, QRect area, int fill, const TTextPatch &patch) const
 {
+    area &= target.rect().translated(-shift);
+    if (area.isEmpty())
+        return;
     const bool horizontal = orientation_ == poHorizontal;
     const int w = Width();
     const int h = Height();
@@ -435,9 +435,6 @@ void TProgressBar::Compose(QImage &target, QPoint shift, QRect area, int fill, c
     const QRect reach = patch.shown ? Scaled(TextReach(patch.place) & QRect(1, 1, w - 3, h - 3), k) : QRect();
 
     // The pixels of area written into target at area + shift, in the order the painter draws them.
-    area &= target.rect().translated(-shift);
-    if (area.isEmpty())
-        return;
     TLayer layers[8];
     int count = 0;
     const auto add = [&](const QRect &r, QRgb colour, const QImage *source = nullptr, QPoint offset = {}) {

@@ -637,10 +637,10 @@ TEST(DeviceRatioProgressBar, PartialRedrawsGiveThePictureOfWholeOnes)
     }
 }
 
-// A step writes the picture alone and the image catches up when it is read or drawn on: run
-// without reading between steps, through steps the painter draws (the text's reach leaving
-// its ground, a full bar's last segment) and a whole redraw, both bars still agree wherever
-// they are read. Runs a second time at a device pixel ratio of 2.
+// A step writes the screen or the picture alone, and the rest catches up when read or drawn
+// on: run without reading between steps, through steps the painter draws (the text's reach
+// touching the image's last row, a full bar's last segment) and a whole redraw, both bars
+// still agree wherever they are read. Runs a second time at a device pixel ratio of 2.
 TEST(DeviceRatioProgressBar, StepsUnreadUntilTheEndGiveThePictureOfWholeOnes)
 {
     // The partial bar on the screen: its steps write the screen alone, and its picture too
