@@ -245,14 +245,15 @@ bool TProgressBar::RedrawChange()
     const int h = Height();
     const int length = horizontal ? w : h;
     const int fill = RoundEven(percent_ / 100.0 * length);
-    // The solid fill changes between its two ends (a pixel more each way, for safety);
-    // segments hang from the moving edge, so all of them move. The text moves half as fast
-    // as the fill's end, in the middle of the fill or of the rest. A pbDial shows neither.
+    // The solid fill changes between its two ends, the columns (rows) from the one to the
+    // other; segments hang from the moving edge, so all of them move, and a full bar's last
+    // one reaches a pixel further. The text moves half as fast as the fill's end, in the
+    // middle of the fill or of the rest. A pbDial shows neither.
     const QRect bounds(0, 0, w, h);
     QRect edge;
     if (style_ != pbDial && fill != drawnFill_) {
-        const int from = style_ == pbBars ? 0 : std::min(fill, drawnFill_) - 1;
-        const int to = std::max(fill, drawnFill_) + 1;
+        const int from = style_ == pbBars ? 0 : std::min(fill, drawnFill_);
+        const int to = std::max(fill, drawnFill_) + (style_ == pbBars ? 1 : 0);
         edge = (horizontal ? QRect(from, 0, to - from, h) : QRect(0, from, w, to - from)) & bounds;
     }
     // The new text's place, for the draws of this step too.
