@@ -103,6 +103,34 @@ int TProgressBar::PercentOf(int value, int minValue, int maxValue)
     return std::clamp(p, 0, 100);
 }
 
+TProgressBar::TSamePercent TProgressBar::SamePercentAs(int16_t value) const
+{
+    // The percentage grows with the value: the values round the one of the same percentage
+    // are found from an estimate, put right one value at a time.
+    TSamePercent same;
+    same.min = minValue_;
+    same.max = maxValue_;
+    same.percent = PercentOf(value, minValue_, maxValue_);
+    const int span = maxValue_ - minValue_;
+    const auto at = [&](int v) { return PercentOf(v, minValue_, maxValue_); };
+    int from = value, to = value;
+    if (span > 0) {
+        from = std::clamp(minValue_ + static_cast<int>(std::ceil((same.percent - 0.5) * span / 100.0)), int(minValue_), int(value));
+        to = std::clamp(minValue_ + static_cast<int>(std::floor((same.percent + 0.5) * span / 100.0)), int(value), int(maxValue_));
+        while (at(from) != same.percent)
+            ++from;
+        while (from > minValue_ && at(from - 1) == same.percent)
+            --from;
+        while (at(to) != same.percent)
+            --to;
+        while (to < maxValue_ && at(to + 1) == same.percent)
+            ++to;
+    }
+    same.from = static_cast<int16_t>(from);
+    same.to = static_cast<int16_t>(to);
+    return same;
+}
+
 void TProgressBar::SetMinValue(int16_t value)
 {
     if (value == minValue_)
@@ -126,7 +154,12 @@ void TProgressBar::SetValue(int16_t value)
     if (value == value_ || value > maxValue_ || value < minValue_)
         return;
     value_ = value;
-    const int p = PercentOf(value, minValue_, maxValue_);
+    // A calculation sets every value in turn: the values of one percentage are worked out
+    // once, and the rest of them cost a comparison.
+    TSamePercent &same = samePercent_;
+    if (same.min != minValue_ || same.max != maxValue_ || value < same.from || value > same.to)
+        same = SamePercentAs(value);
+    const int p = same.percent;
     if (p == percent_)
         return;
     percent_ = static_cast<percentage>(p);
@@ -417,9 +450,10 @@ void TProgressBar::Compose(QImage &target, QPoint shift, QRect area, int fill, c
     const int length = horizontal ? w : h;
     const bool bars = style_ == pbBars;
     const int k = static_cast<int>(image_.devicePixelRatio());
-    const QRgb background = PixelOf(Color());
-    const QRgb bar = PixelOf(BarColour);
-    const QRgb border = PixelOf(borderColor_);
+    // The look is the one drawn (the partial redraws' condition).
+    const QRgb background = drawnBackground_;
+    static const QRgb bar = PixelOf(BarColour);
+    const QRgb border = drawnBorder_;
     const int laid = bars ? std::min(fill, length - 1) : 0;
     const int from = bars ? laid : std::min(fill, length - 1);
     const QRect strip = horizontal ? QRect(0, 0, laid, h - 1) : QRect(0, 0, w - 1, laid);
@@ -588,6 +622,8 @@ void TProgressBar::DrawImage(const QRect &clip)
         clipped->setClipping(false);
 
     drawn_ = CurrentLook();
+    drawnBackground_ = PixelOf(drawn_.colour);
+    drawnBorder_ = PixelOf(drawn_.border);
     drawnFill_ = fill;
     drawnText_ = text ? TextReach(place) : QRect();
     drawnValid_ = true;

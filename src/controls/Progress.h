@@ -99,6 +99,12 @@ private:
         bool operator==(const TLook &) const = default;
     };
     TLook CurrentLook() const;
+    // The values from..to of a range min..max that share a percentage.
+    struct TSamePercent {
+        int16_t min = 0, max = -1, from = 0, to = -1;
+        int percent = 0;
+    };
+    TSamePercent SamePercentAs(int16_t value) const;
     TColor Behind() const;
     // The whole picture, or only what lies in clip (image coordinates) when it is not empty.
     void DrawImage(const QRect &clip = QRect());
@@ -154,6 +160,7 @@ private:
     int16_t minValue_ = 0;
     int16_t maxValue_ = 100;
     int16_t value_ = 0;
+    TSamePercent samePercent_;
     percentage percent_ = 0;
     TProgressBarStyle style_ = pbSolid;
     TProgressBarOrientation orientation_ = poHorizontal;
@@ -169,6 +176,8 @@ private:
     bool partialRedraw_ = true;
     // What the image holds: its look, the fill and the text's area; drawnValid_ once drawn.
     TLook drawn_;
+    QRgb drawnBackground_ = 0;
+    QRgb drawnBorder_ = 0;
     int drawnFill_ = 0;
     QRect drawnText_;
     bool drawnValid_ = false;

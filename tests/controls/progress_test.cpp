@@ -128,6 +128,30 @@ TEST_F(ProgressBarTest, ValueRoundsHalvesToEvenAndRedrawsOnlyOnANewPercentage)
     }
 }
 
+// Whatever order the values come in, the percentage shown is the value's own.
+TEST_F(ProgressBarTest, EveryValueShowsItsOwnPercentage)
+{
+    const std::pair<int16_t, int16_t> ranges[] = {{1, 9248}, {1, 300}, {0, 7}, {-32768, 32767}, {5, 6}, {-10, 10}, {3, 203}};
+    for (const auto &[min, max] : ranges) {
+        SCOPED_TRACE(std::to_string(min) + ".." + std::to_string(max));
+        bar->SetMinValue(min);
+        bar->SetMaxValue(max);
+        std::vector<int> values;
+        const int step = std::max(1, (max - min) / 3000);
+        for (int v = min; v <= max; v += step)
+            values.push_back(v);
+        for (int v = max; v >= min; v -= 3 * step)
+            values.push_back(v);
+        for (int i = 0; i < 200; ++i)
+            values.push_back(min + static_cast<int>((static_cast<long long>(i) * 7919) % (max - min + 1)));
+        for (const int v : values) {
+            bar->SetValue(static_cast<int16_t>(v));
+            ASSERT_EQ(bar->Value(), v);
+            ASSERT_EQ(bar->Percent(), TProgressBar::PercentOf(v, min, max)) << v;
+        }
+    }
+}
+
 TEST_F(ProgressBarTest, ACalculationOfManyStepsRedrawsAtMost101Times)
 {
     bar->SetMinValue(1);
