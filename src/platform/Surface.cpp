@@ -3,6 +3,7 @@
 #include "platform/PixelRows.h"
 
 #include <QBackingStore>
+#include <QGuiApplication>
 #include <QImage>
 #include <QWidget>
 #include <QWindow>
@@ -100,8 +101,11 @@ bool WriteToScreen(QWidget *widget, qreal ratio, std::span<const QRect> wanted, 
     };
     if (!surfaceFits(store->paintDevice()))
         return false;
-    // One paint and flush for each part: a surface with an alpha channel clears all of what a
-    // paint begins on.
+    // One paint for each part: a surface with an alpha channel clears all of what a paint
+    // begins on. On an X display one flush for all of them, as each flush is a write to the
+    // server; elsewhere a flush costs less than the region of several parts.
+    static const bool oneFlush = QGuiApplication::platformName() == QLatin1String("xcb");
+    QRegion flushed;
     for (int i = 0; i < count; ++i) {
         const QRegion target(parts[i].translated(shift));
         store->beginPaint(target);
@@ -117,8 +121,13 @@ bool WriteToScreen(QWidget *widget, qreal ratio, std::span<const QRect> wanted, 
         }
         write(*static_cast<QImage *>(device), shift * k, parts[i]);
         store->endPaint();
-        store->flush(target, handle);
+        if (oneFlush && count > 1)
+            flushed += target;
+        else
+            store->flush(target, handle);
     }
+    if (!flushed.isEmpty())
+        store->flush(flushed, handle);
     for (TScreenCopyWatch *watch : Watches())
         watch->seen_(widget, std::span<const QRect>(parts, count));
     return true;
