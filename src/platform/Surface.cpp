@@ -5,6 +5,7 @@
 #include <QBackingStore>
 #include <QGuiApplication>
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 #include <QWindow>
 #include <utility>
@@ -46,9 +47,14 @@ bool WhollyShown(const QWidget *widget, QRect r, QPoint &inWindow)
 {
     if (Covered(widget, -1, r))
         return false;
+    // A mask (a child window's rounded corners) may leave the part wholly shown.
+    const auto masked = [](const QWidget *w, const QRect &r) {
+        const QRegion mask = w->mask();
+        return !mask.isEmpty() && !QRegion(r).subtracted(mask).isEmpty();
+    };
     const QWidget *w = widget;
     while (!w->isWindow()) {
-        if (w->internalWinId() || w->graphicsEffect() || !w->mask().isEmpty())
+        if (w->internalWinId() || w->graphicsEffect() || masked(w, r))
             return false;
         const QWidget *parent = w->parentWidget();
         if (!parent)
@@ -58,7 +64,7 @@ bool WhollyShown(const QWidget *widget, QRect r, QPoint &inWindow)
             return false;
         w = parent;
     }
-    if (w->graphicsEffect() || !w->mask().isEmpty())
+    if (w->graphicsEffect() || masked(w, r))
         return false;
     inWindow = r.topLeft();
     return true;

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QImage>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QTest>
 #include <QWidget>
@@ -158,7 +161,9 @@ TEST(ScreenCopy, RefusesWhatARepaintWouldShowOtherwise)
         {"hidden", [](Window &w) { w.widget->hide(); }, false},
         {"the window hidden", [](Window &w) { w.top.hide(); }, false},
         {"updates off", [](Window &w) { w.box->setUpdatesEnabled(false); }, false},
-        {"a mask", [](Window &w) { w.widget->setMask(QRegion(0, 0, 50, 50)); }, false},
+        {"a mask that cuts the part", [](Window &w) { w.widget->setMask(QRegion(0, 0, 30, 30)); }, false},
+        {"a mask that holds the part", [](Window &w) { w.widget->setMask(QRegion(5, 5, 50, 50)); }, true},
+        {"a parent's mask that cuts the part", [](Window &w) { w.box->setMask(QRegion(0, 0, 45, 45)); }, false},
         {"a native widget", [](Window &w) { w.widget->winId(); }, false},
         {"a picture of another size", [&](Window &w) { w.widget->picture = Solid(pictureSize / 2, Qt::blue); }, false},
         {"a picture with alpha", [](Window &w) {
@@ -184,4 +189,37 @@ TEST(ScreenCopy, RefusesWhatARepaintWouldShowOtherwise)
             EXPECT_EQ(w.Surface(), before) << c.what << ": nothing written";
         }
     }
+}
+
+// In a multiple-document area the children are siblings in its viewport: a child window over
+// another's widget keeps that widget off the screen's copy until it moves away.
+TEST(ScreenCopy, AChildWindowOverAnotherKeepsItsWidgetFromTheCopy)
+{
+    QMainWindow main;
+    auto *area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(700, 500);
+    auto *lower = new QWidget;
+    auto *widget = new TPictured(lower);
+    widget->setGeometry(20, 20, 100, 60);
+    QMdiSubWindow *below = area->addSubWindow(lower);
+    below->setGeometry(0, 0, 250, 200);
+    QMdiSubWindow *above = area->addSubWindow(new QWidget);
+    above->setGeometry(60, 40, 250, 200);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    area->setActiveSubWindow(above);
+    QApplication::processEvents();
+    widget->Fill(Qt::blue);
+    const QRect part = widget->rect();
+
+    const QBackingStore *store = main.backingStore();
+    const auto surface = [&] { return static_cast<const QImage *>(const_cast<QBackingStore *>(store)->paintDevice())->copy(); };
+    const QImage before = surface();
+    EXPECT_FALSE(CopyToScreen(widget, widget->picture, std::span<const QRect>(&part, 1)));
+    EXPECT_EQ(surface(), before) << "the window above keeps its pixels";
+
+    above->move(400, 250);
+    QApplication::processEvents();
+    EXPECT_TRUE(CopyToScreen(widget, widget->picture, std::span<const QRect>(&part, 1)));
 }
