@@ -12,6 +12,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QObject>
 
 namespace {
@@ -25,8 +28,20 @@ void BM_ClickToPicture(benchmark::State &state)
 {
     TLoadedResults results(static_cast<int>(state.range(0)));
     Window *w = TForm::Create<Window>();
-    w->resize(560, 430);
-    w->show();
+    // /1: a child of a multiple-document area, as in the program (its frame masks its corners).
+    QMainWindow main;
+    QWidget *shown = w;
+    if (state.range(1) != 0) {
+        auto *area = new QMdiArea;
+        main.setCentralWidget(area);
+        main.resize(900, 700);
+        shown = area->addSubWindow(w);
+        shown->resize(560, 430);
+        main.show();
+    } else {
+        w->resize(560, 430);
+        w->show();
+    }
     QApplication::processEvents();
     TPaintCount gridPaints((w->*Grid)->viewport());
     TPaintCount barPaints(w->*Bar);
@@ -45,20 +60,21 @@ void BM_ClickToPicture(benchmark::State &state)
         [&] {
             auto rows = Calculation(*DrawResults, EffectiveNumbersPerDraw(), span, {});
             benchmark::DoNotOptimize(rows.data());
-            RepaintWholeWindow(w);
+            RepaintWholeWindow(shown);
         });
     state.counters["rows"] = (w->*Grid)->RowCount();
     state.counters["percent"] = (w->*Bar)->Percent();
     // At least one paint of the grid per click: the picture really is made.
     state.counters["grid_paints_per_op"] = ops ? static_cast<double>(opGridPaints) / ops : 0;
     state.counters["bar_paints_per_op"] = ops ? static_cast<double>(opBarPaints) / ops : 0;
-    delete w;
+    if (shown == w)
+        delete w;
 }
 BENCHMARK_TEMPLATE(BM_ClickToPicture, Tfrm_first, &Tfrm_first::btn_first_calculate, &Tfrm_first::grid_first,
                    &Tfrm_first::progress_first, &FirstAppearancesIn)
-    ->Name("BM_FirstClickToPicture")->Arg(1000)->Arg(9248)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    ->Name("BM_FirstClickToPicture")->Args({1000, 0})->Args({9248, 0})->Args({9248, 1})->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_TEMPLATE(BM_ClickToPicture, Tfrm_last, &Tfrm_last::btn_calc_previous, &Tfrm_last::grid_previous,
                    &Tfrm_last::Progress_last, &LastDrawnDistancesIn)
-    ->Name("BM_LastClickToPicture")->Arg(1000)->Arg(9248)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    ->Name("BM_LastClickToPicture")->Args({1000, 0})->Args({9248, 0})->Args({9248, 1})->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
