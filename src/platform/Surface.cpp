@@ -48,9 +48,9 @@ bool WhollyShown(const QWidget *widget, QRect r, QPoint &inWindow)
     if (Covered(widget, -1, r))
         return false;
     // A mask (a child window's rounded corners) may leave the part wholly shown.
-    const auto masked = [](const QWidget *w, const QRect &r) {
+    const auto masked = [](const QWidget *w, const QRect &part) {
         const QRegion mask = w->mask();
-        return !mask.isEmpty() && !QRegion(r).subtracted(mask).isEmpty();
+        return !mask.isEmpty() && !QRegion(part).subtracted(mask).isEmpty();
     };
     const QWidget *w = widget;
     while (!w->isWindow()) {
