@@ -149,7 +149,7 @@ void TProgressBar::SetMaxValue(int16_t value)
     Redraw();
 }
 
-void TProgressBar::SetValueOfAnotherPercent(int16_t value)
+void TProgressBar::SetValue(int16_t value)
 {
     if (value == value_ || value > maxValue_ || value < minValue_)
         return;
@@ -342,7 +342,10 @@ bool TProgressBar::RedrawChange()
 
 const TProgressBar::TTextPatch &TProgressBar::TextPatch(int fill)
 {
-    // The patches are for the look drawn (kept so where it is drawn).
+    if (!(patchesLook_ == drawn_)) {
+        patches_ = {};
+        patchesLook_ = drawn_;
+    }
     TTextPatch &patch = patches_[percent_];
     if (!patch.known) {
         const int length = orientation_ == poHorizontal ? Width() : Height();
@@ -619,10 +622,6 @@ void TProgressBar::DrawImage(const QRect &clip)
         clipped->setClipping(false);
 
     drawn_ = CurrentLook();
-    if (!(patchesLook_ == drawn_)) {
-        patches_ = {};
-        patchesLook_ = drawn_;
-    }
     drawnBackground_ = PixelOf(drawn_.colour);
     drawnBorder_ = PixelOf(drawn_.border);
     drawnFill_ = fill;

@@ -29,12 +29,6 @@ using percentage = uint8_t;
 // picture when it is next read or drawn on.
 class TProgressBar : public TGraphicControl {
     Q_OBJECT
-    // The values from..to of a range min..max that share a percentage.
-    struct TSamePercent {
-        int16_t min = 0, max = -1, from = 0, to = -1;
-        int percent = 0;
-    };
-
 public:
     static constexpr TColor BarColour = RGBColor(0, 0, 255);
 
@@ -49,18 +43,8 @@ public:
     void SetMaxValue(int16_t value);
     int16_t Value() const { return value_; }
     // Ignored when unchanged or outside MinValue..MaxValue; redraws only when the
-    // whole percentage changes. A calculation sets every value in turn, most of them of the
-    // percentage shown: those are stored here.
-    void SetValue(int16_t value)
-    {
-        const TSamePercent &same = samePercent_;
-        if (value >= same.from && value <= same.to && same.min == minValue_ && same.max == maxValue_ &&
-            same.percent == percent_) {
-            value_ = value;
-            return;
-        }
-        SetValueOfAnotherPercent(value);
-    }
+    // whole percentage changes.
+    void SetValue(int16_t value);
     percentage Percent() const { return percent_; }
     // Above 100 counts as 100; Value follows.
     void SetPercent(int percent);
@@ -115,8 +99,12 @@ private:
         bool operator==(const TLook &) const = default;
     };
     TLook CurrentLook() const;
+    // The values from..to of a range min..max that share a percentage.
+    struct TSamePercent {
+        int16_t min = 0, max = -1, from = 0, to = -1;
+        int percent = 0;
+    };
     TSamePercent SamePercentAs(int16_t value) const;
-    void SetValueOfAnotherPercent(int16_t value);
     TColor Behind() const;
     // The whole picture, or only what lies in clip (image coordinates) when it is not empty.
     void DrawImage(const QRect &clip = QRect());
