@@ -24,9 +24,10 @@ using percentage = uint8_t;
 // come from a picture of a full bar, drawn once and copied from at every step. A redraw
 // for a new percentage alone draws, copies and shows only what it changes: the moving end
 // of the fill (of the segments, all of them) and the old and new text. Where the pictures
-// are 32-bit at a whole ratio, it writes those pixels straight into the control's picture,
-// the text from a patch drawn once for each percentage, and the image takes them from the
-// picture when it is next read or drawn on.
+// are 32-bit at a whole ratio, it writes those pixels itself, the text from a patch drawn
+// once for each percentage: straight onto the window's surface where nothing covers the bar,
+// else into the control's picture. The picture and then the image take them when next read
+// or drawn on.
 class TProgressBar : public TGraphicControl {
     Q_OBJECT
 public:

@@ -39,7 +39,7 @@ protected:
     // (painting at once while a window is being shown loses the parents' first paint).
     void ShowPicture();
     // Shows only this part of the bitmap (in its logical pixels) at once: copies it onto the
-    // control's picture and repaints that part. The rest must be as shown already. Falls
+    // control's picture and shows that part (ShowNow). The rest must be as shown already. Falls
     // back to ShowPicture where a part cannot be copied alone (a resize, a fractional ratio).
     // Not now: where the part cannot go straight to the screen (CopyNow), it waits for the
     // next paint (or ShowPending), so that another control painted at once can show both with
