@@ -5,7 +5,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <random>
 #include <vector>
@@ -115,4 +119,35 @@ void ProcessAllEvents()
         QCoreApplication::sendPostedEvents();
         QApplication::processEvents();
     }
+}
+
+TShownForm::TShownForm(QWidget *form, QSize size, bool inArea) : form_(form), whole_(form)
+{
+    if (inArea) {
+        main_ = new QMainWindow;
+        auto *area = new QMdiArea;
+        main_->setCentralWidget(area);
+        main_->resize(size + QSize(340, 270));
+        whole_ = area->addSubWindow(form);
+        whole_->resize(size);
+        main_->show();
+    } else {
+        form->resize(size);
+        form->show();
+    }
+    // On a real display the window is shown some time after show(): until then nothing paints.
+    QElapsedTimer shown;
+    shown.start();
+    QWidget *top = form->window();
+    while (!(top->windowHandle() && top->windowHandle()->isExposed()) && shown.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QApplication::processEvents();
+}
+
+TShownForm::~TShownForm()
+{
+    if (main_)
+        delete main_;  // the area, its child window and the form
+    else
+        delete form_;
 }

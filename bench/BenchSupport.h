@@ -5,7 +5,9 @@
 #include "support/PaintCount.h"
 
 #include <QByteArray>
+#include <QMainWindow>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -51,4 +53,21 @@ void RepaintWholeWindow(QWidget *window);
 
 // Every pending event handled, the update requests among them painted.
 void ProcessAllEvents();
+
+// A window shown at a size on its own, or (inArea) as a child of a multiple-document area, as
+// the program shows it (its frame masks its corners). Whole() is what a repaint of the whole
+// window covers: the form, or its child window with the frame. Deletes the form.
+class TShownForm {
+public:
+    TShownForm(QWidget *form, QSize size, bool inArea);
+    ~TShownForm();
+    TShownForm(const TShownForm &) = delete;
+    TShownForm &operator=(const TShownForm &) = delete;
+    QWidget *Whole() const { return whole_; }
+
+private:
+    QMainWindow *main_ = nullptr;
+    QWidget *form_;
+    QWidget *whole_;
+};
 

@@ -12,9 +12,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QObject>
 
 namespace {
@@ -28,21 +25,8 @@ void BM_ClickToPicture(benchmark::State &state)
 {
     TLoadedResults results(static_cast<int>(state.range(0)));
     Window *w = TForm::Create<Window>();
-    // /1: a child of a multiple-document area, as in the program (its frame masks its corners).
-    QMainWindow main;
-    QWidget *shown = w;
-    if (state.range(1) != 0) {
-        auto *area = new QMdiArea;
-        main.setCentralWidget(area);
-        main.resize(900, 700);
-        shown = area->addSubWindow(w);
-        shown->resize(560, 430);
-        main.show();
-    } else {
-        w->resize(560, 430);
-        w->show();
-    }
-    QApplication::processEvents();
+    // /1: a child of a multiple-document area, as in the program.
+    const TShownForm shown(w, QSize(560, 430), state.range(1) != 0);
     TPaintCount gridPaints((w->*Grid)->viewport());
     TPaintCount barPaints(w->*Bar);
     int ops = 0, opGridPaints = 0, opBarPaints = 0;
@@ -60,15 +44,13 @@ void BM_ClickToPicture(benchmark::State &state)
         [&] {
             auto rows = Calculation(*DrawResults, EffectiveNumbersPerDraw(), span, {});
             benchmark::DoNotOptimize(rows.data());
-            RepaintWholeWindow(shown);
+            RepaintWholeWindow(shown.Whole());
         });
     state.counters["rows"] = (w->*Grid)->RowCount();
     state.counters["percent"] = (w->*Bar)->Percent();
     // At least one paint of the grid per click: the picture really is made.
     state.counters["grid_paints_per_op"] = ops ? static_cast<double>(opGridPaints) / ops : 0;
     state.counters["bar_paints_per_op"] = ops ? static_cast<double>(opBarPaints) / ops : 0;
-    if (shown == w)
-        delete w;
 }
 BENCHMARK_TEMPLATE(BM_ClickToPicture, Tfrm_first, &Tfrm_first::btn_first_calculate, &Tfrm_first::grid_first,
                    &Tfrm_first::progress_first, &FirstAppearancesIn)

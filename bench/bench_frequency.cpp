@@ -111,17 +111,11 @@ void BM_FrequencyClickToPicture(benchmark::State &state)
     const int draws = static_cast<int>(state.range(0));
     TLoadedResults results(draws);
     Tfrm_frequency *w = TForm::Create<Tfrm_frequency>();
-    w->resize(580, 367);
-    w->show();
-    // On a real display the window is shown some time after show(): until then nothing paints.
-    QElapsedTimer shown;
-    shown.start();
-    while (!(w->windowHandle() && w->windowHandle()->isExposed()) && shown.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    QApplication::processEvents();
+    // /1: a child of a multiple-document area, as in the program.
+    const TShownForm shown(w, QSize(580, 367), state.range(1) != 0);
     const TIntegerGrid &grid = *DrawResults;
     const int perDraw = EffectiveNumbersPerDraw();
-    PaintCounter paints(w, w->progress_frequency, w->FrequencyChart1);
+    PaintCounter paints(w->window(), w->progress_frequency, w->FrequencyChart1);
     int clicks = 0, windowPaintsAfterClicks = 0, repaints = 0, windowPaintsInRepaints = 0;
     int progressPaints = 0, chartPaints = 0;
     RunAgainstBaseline(
@@ -139,7 +133,7 @@ void BM_FrequencyClickToPicture(benchmark::State &state)
             const int before = paints.all;
             const TFrequencyCounts counts = CountFrequencies(grid, perDraw);
             benchmark::DoNotOptimize(counts.Count.data());
-            RepaintWholeWindow(w);
+            RepaintWholeWindow(shown.Whole());
             ++repaints;
             windowPaintsInRepaints += paints.all > before;
         });
@@ -152,8 +146,7 @@ void BM_FrequencyClickToPicture(benchmark::State &state)
     state.counters["chart_paints_per_click"] = clicks ? double(chartPaints) / clicks : 0;
     state.counters["xcb"] = QGuiApplication::platformName() == QLatin1String("xcb");
     state.counters["highest_count"] = w->FrequencyChart1->HighestValue();
-    delete w;
 }
-BENCHMARK(BM_FrequencyClickToPicture)->Arg(1000)->Arg(9248)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FrequencyClickToPicture)->Args({1000, 0})->Args({9248, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace

@@ -77,8 +77,9 @@ void BM_PairsClickToPicture(benchmark::State &state)
 {
     const int draws = static_cast<int>(state.range(0));
     TLoadedResults results(draws);
-    Window window;
-    Tfrm_pairs *w = window.w;
+    Tfrm_pairs *w = TForm::Create<Tfrm_pairs>();
+    // /1: a child of a multiple-document area, as in the program.
+    const TShownForm shown(w, QSize(573, 430), state.range(1) != 0);
     const TIntegerGrid &grid = *DrawResults;
     w->btn_calculate->click();  // the final state the baseline repaints
     QApplication::processEvents();
@@ -90,11 +91,11 @@ void BM_PairsClickToPicture(benchmark::State &state)
         },
         [&] {
             benchmark::DoNotOptimize(CountPairs(grid, 7).Total());
-            RepaintWholeWindow(w);
+            RepaintWholeWindow(shown.Whole());
         });
     state.counters["draws"] = grid.RowCount();
 }
-BENCHMARK(BM_PairsClickToPicture)->Arg(1000)->Arg(9248)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PairsClickToPicture)->Args({1000, 0})->Args({9248, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ScatterMouseMove(benchmark::State &state)
 {
