@@ -91,7 +91,10 @@ bool WriteToScreen(QWidget *widget, qreal ratio, std::span<const QRect> wanted, 
     QWidget *top = widget->window();
     QWindow *handle = top->windowHandle();
     QBackingStore *store = top->backingStore();
-    if (!handle || !handle->isExposed() || !store || store->size() != top->size())
+    // A window whose widgets compose through OpenGL or another 3D interface (an OpenGL widget
+    // in it) shows its surface another way.
+    if (!handle || !handle->isExposed() || handle->surfaceType() != QSurface::RasterSurface || !store ||
+        store->size() != top->size())
         return false;
     QPoint at;
     if (!WhollyShown(widget, bounds, at))
