@@ -111,6 +111,9 @@ TEST_F(PairsExportTest, SavePictureLeavesOutTheCrosshair)
     TScatterChart *chart = frm_pairs->ScatterChart1;
     const QImage chartAlone = chart->Picture().copy();  // on screen before the mouse came
     const QPoint hover(chart->LeftMargin() + chart->Width() / 3, chart->Height() / 3);
+    // From the margin, where no crosshair shows: a move to where the pointer already is (a
+    // run before this one left it there) comes to no event.
+    QTest::mouseMove(chart, QPoint(1, 1));
     QTest::mouseMove(chart, hover);
     ASSERT_EQ(chart->MouseX(), hover.x());
     const QImage shown = chart->Picture().copy();
