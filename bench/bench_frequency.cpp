@@ -9,11 +9,9 @@
 #include "views/Freq.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include <QWindow>
 #include <span>
 
 namespace {

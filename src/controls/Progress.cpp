@@ -34,21 +34,6 @@ QRgb PixelOf(TColor color) { return 0xFF000000u | ToQColor(color).rgb(); }
 // A logical rectangle in device pixels, at a whole ratio.
 QRect Scaled(const QRect &r, int k) { return QRect(r.topLeft() * k, r.size() * k); }
 
-// Over target, each pixel of the image takes source's at offset from it (a straight copy).
-void CopyImagePart(QImage &image, QRect target, const QImage &source, QPoint offset)
-{
-    target &= image.rect();
-    target &= source.rect().translated(-offset);
-    if (target.isEmpty())
-        return;
-    const qsizetype to = image.bytesPerLine() / qsizetype(sizeof(QRgb));
-    const qsizetype from = source.bytesPerLine() / qsizetype(sizeof(QRgb));
-    const QPoint at = target.topLeft() + offset;
-    CopyPixels(reinterpret_cast<QRgb *>(image.bits()) + target.top() * to + target.left(), to,
-               reinterpret_cast<const QRgb *>(source.constBits()) + at.y() * from + at.x(), from, target.width(),
-               target.height());
-}
-
 // A rectangle of one colour, or of pixels copied from an image (source: the pixel for the
 // top left, stride: the image's bytes a line).
 struct TLayer {
@@ -417,10 +402,10 @@ TProgressBar::TWritten TProgressBar::WriteChange(std::span<const QRect> parts, i
     // Straight onto the screen, at (1, 1), where nothing covers the bar: the picture takes the
     // same pixels when it is next read or shown. Elsewhere into the picture, to be shown from it.
     QRect shown[2];
-    const int count = std::min<int>(static_cast<int>(parts.size()), 2);
-    for (int i = 0; i < count; ++i)
+    const int count = static_cast<int>(parts.size());
+    for (int i = 0; i < count && i < 2; ++i)
         shown[i] = parts[i].translated(1, 1);
-    const bool direct = isVisible() &&
+    const bool direct = isVisible() && count <= 2 &&
                         WriteToScreen(this, k, std::span<const QRect>(shown, count),
                                       [&](QImage &surface, QPoint origin, const QRect &part) {
                                           Compose(surface, origin + QPoint(k, k), Scaled(part.translated(-1, -1), k), fill, patch);

@@ -81,11 +81,7 @@ void TRetainedCanvas::ShowPicture(const QRect &changed, bool now)
         ShowPicture();
         return;
     }
-    const qsizetype to = shown->bytesPerLine() / qsizetype(sizeof(QRgb));
-    const qsizetype from = bitmap_.bytesPerLine() / qsizetype(sizeof(QRgb));
-    CopyPixels(reinterpret_cast<QRgb *>(shown->bits()) + (part.top() + 1) * k * to + (part.left() + 1) * k, to,
-               reinterpret_cast<const QRgb *>(bitmap_.constBits()) + part.top() * k * from + part.left() * k, from,
-               part.width() * k, part.height() * k);
+    CopyImagePart(*shown, QRect((part.topLeft() + QPoint(1, 1)) * k, part.size() * k), bitmap_, QPoint(-k, -k));
     if (!isVisible())
         return;
     // Straight to the screen costs less than any paint, the one shared with another control's.

@@ -426,12 +426,8 @@ bool TScatterChart::CopyAxisLabels(int rows, int columns)
     bitmapCanvas_.Release();
     const QRect left = LeftMarginArea(leftMargin_, bitmap_.height()) & bitmap_.rect();
     const QRect bottom = BottomMarginArea(bottomMargin_, bitmap_.width(), bitmap_.height()) & bitmap_.rect();
-    const qsizetype stride = bitmap_.bytesPerLine() / qsizetype(sizeof(QRgb));
-    QRgb *bits = reinterpret_cast<QRgb *>(bitmap_.bits());
-    CopyPixels(bits + left.top() * stride + left.left(), stride, reinterpret_cast<const QRgb *>(a.left.constBits()),
-               a.left.bytesPerLine() / qsizetype(sizeof(QRgb)), left.width(), left.height());
-    CopyPixels(bits + bottom.top() * stride + bottom.left(), stride, reinterpret_cast<const QRgb *>(a.bottom.constBits()),
-               a.bottom.bytesPerLine() / qsizetype(sizeof(QRgb)), bottom.width(), bottom.height());
+    CopyImagePart(bitmap_, left, a.left, -left.topLeft());
+    CopyImagePart(bitmap_, bottom, a.bottom, -bottom.topLeft());
     return true;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <QRgb>
 #include <cstdint>
 #include <cstring>
@@ -56,4 +59,20 @@ inline void FillPixels(QRgb *to, qsizetype stride, QRgb colour, int width, int h
     for (; height > 0; --height, to += stride)
         for (int x = 0; x < width; ++x)
             to[x] = colour;
+}
+
+// Over target (image's coordinates, cut to both images), each pixel of image takes source's at
+// offset from it. Both 32 bits a pixel.
+inline void CopyImagePart(QImage &image, QRect target, const QImage &source, QPoint offset)
+{
+    target &= image.rect();
+    target &= source.rect().translated(-offset);
+    if (target.isEmpty())
+        return;
+    const qsizetype to = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const qsizetype from = source.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const QPoint at = target.topLeft() + offset;
+    CopyPixels(reinterpret_cast<QRgb *>(image.bits()) + target.top() * to + target.left(), to,
+               reinterpret_cast<const QRgb *>(source.constBits()) + at.y() * from + at.x(), from, target.width(),
+               target.height());
 }

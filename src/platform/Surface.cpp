@@ -50,7 +50,12 @@ bool WhollyShown(const QWidget *widget, QRect r, QPoint &inWindow)
     // A mask (a child window's rounded corners) may leave the part wholly shown.
     const auto masked = [](const QWidget *w, const QRect &part) {
         const QRegion mask = w->mask();
-        return !mask.isEmpty() && !QRegion(part).subtracted(mask).isEmpty();
+        if (mask.isEmpty())
+            return false;
+        for (const QRect &band : mask)
+            if (band.contains(part))
+                return false;
+        return !QRegion(part).subtracted(mask).isEmpty();
     };
     const QWidget *w = widget;
     while (!w->isWindow()) {
@@ -148,14 +153,8 @@ bool CopyToScreen(QWidget *widget, const QImage &picture, std::span<const QRect>
         picture.format() != QImage::Format_RGB32)
         return false;
     const int k = static_cast<int>(picture.devicePixelRatio());
-    const qsizetype from = picture.bytesPerLine() / qsizetype(sizeof(QRgb));
-    const QRgb *source = reinterpret_cast<const QRgb *>(picture.constBits());
     return WriteToScreen(widget, picture.devicePixelRatio(), parts, [&](QImage &surface, QPoint origin, const QRect &part) {
-        const QPoint onto = origin + part.topLeft() * k;
-        const qsizetype to = surface.bytesPerLine() / qsizetype(sizeof(QRgb));
-        CopyPixels(reinterpret_cast<QRgb *>(surface.bits()) + onto.y() * to + onto.x(), to,
-                   source + qsizetype(part.top()) * k * from + qsizetype(part.left()) * k, from, part.width() * k,
-                   part.height() * k);
+        CopyImagePart(surface, QRect(origin + part.topLeft() * k, part.size() * k), picture, -origin);
     });
 }
 

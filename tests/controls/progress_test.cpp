@@ -480,6 +480,21 @@ std::string Difference(const QImage &a, const QImage &b)
     return {};
 }
 
+// A bar that mends its picture, on the screen where its steps go straight there, and one that
+// draws and shows everything anew, off it.
+struct MendingAndWholeBars {
+    QWidget form, shownForm;
+    PartialBar partial{&shownForm};
+    PartialBar whole{&form};
+    MendingAndWholeBars()
+    {
+        form.resize(400, 400);
+        shownForm.resize(400, 400);
+        shownForm.show();
+        whole.SetPartialRedraw(false);
+    }
+};
+
 // What the screen shows of a widget: its window's surface under it.
 QImage OnScreen(QWidget *w)
 {
@@ -567,15 +582,10 @@ TEST(DeviceRatioProgressBar, CachedSegmentsDrawTheSamePictureAsEverySegmentDrawn
 // again. Runs a second time at a device pixel ratio of 2.
 TEST(DeviceRatioProgressBar, PartialRedrawsGiveThePictureOfWholeOnes)
 {
-    // The partial bar on the screen, where its steps go straight there.
-    QWidget form, shownForm;
-    form.resize(400, 400);
-    shownForm.resize(400, 400);
-    PartialBar partial(&shownForm);
-    PartialBar whole(&form);
-    shownForm.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shownForm));
-    whole.SetPartialRedraw(false);
+    MendingAndWholeBars bars;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bars.shownForm));
+    PartialBar &partial = bars.partial;
+    PartialBar &whole = bars.whole;
     for (TProgressBar *b : {static_cast<TProgressBar *>(&partial), static_cast<TProgressBar *>(&whole)})
         b->SetFont(TFont("MS Sans Serif", -13, clBlack));
     using Change = void (*)(TProgressBar &);
@@ -667,16 +677,10 @@ TEST(DeviceRatioProgressBar, PartialRedrawsGiveThePictureOfWholeOnes)
 // still agree wherever they are read. Runs a second time at a device pixel ratio of 2.
 TEST(DeviceRatioProgressBar, StepsUnreadUntilTheEndGiveThePictureOfWholeOnes)
 {
-    // The partial bar on the screen: its steps write the screen alone, and its picture too
-    // catches up when read.
-    QWidget form, shownForm;
-    form.resize(400, 400);
-    shownForm.resize(400, 400);
-    PartialBar partial(&shownForm);
-    PartialBar whole(&form);
-    shownForm.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shownForm));
-    whole.SetPartialRedraw(false);
+    MendingAndWholeBars bars;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bars.shownForm));
+    PartialBar &partial = bars.partial;
+    PartialBar &whole = bars.whole;
     using Change = void (*)(TProgressBar &);
     const struct {
         const char *what;
